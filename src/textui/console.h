@@ -1,0 +1,64 @@
+// The console layer under the program: a cursor, a text window, a current
+// attribute, writing at the cursor with wrap and scroll, key reading with the
+// pending scan code of an extended key, and the speaker. It writes into the
+// same TextScreen cells as the screen primitives.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace charvo {
+
+// Screen coordinates, 1-based and inclusive.
+struct TextWindow {
+    int x1 = 1;
+    int y1 = 1;
+    int x2 = kScreenColumns;
+    int y2 = kScreenRows;
+    bool operator==(const TextWindow&) const = default;
+};
+
+struct Console {
+    explicit Console(Display& d) : display(&d) {}
+
+    Display* display;
+    TextScreen screen;
+    TextWindow window;
+    int cursorX = 1;  // absolute screen column
+    int cursorY = 1;  // absolute screen row
+    std::uint8_t ConsoleAttr = 0x07;
+    int cursorStart = 6;
+    int cursorEnd = 7;
+    int pendingScan = -1;  // second half of an extended key, -1 when none
+    bool ConsoleBiosOutput = false;
+    bool toneOn = false;
+};
+
+// The console as it is when the program starts: blank cells in light grey on
+// black, cursor at the top left, the current attribute the one under it.
+void ConsoleStart(Console& con);
+
+void ConsoleSetWindow(Console& con, int x1, int y1, int x2, int y2);
+void ConsoleSetWindow(Console& con, const TextWindow& w);
+void ConsoleClearWindow(Console& con);
+void ConsoleGoto(Console& con, int x, int y);
+int ConsoleWhereX(const Console& con);
+int ConsoleWhereY(const Console& con);
+void ConsoleWrite(Console& con, std::string_view text);
+void ConsoleWrite(Console& con, std::int32_t number);
+void ConsoleWriteLine(Console& con);
+void ConsoleInsertLine(Console& con);
+void ConsoleDeleteLine(Console& con);
+std::uint8_t ConsoleReadChar(Console& con);
+bool ConsoleKeyWaiting(Console& con);
+void ConsoleTone(Console& con, int hertz);
+void ConsoleSilence(Console& con);
+void ConsoleDelay(Console& con, int milliseconds);
+
+// Hands the cells and the cursor to the display; every wait for a key does
+// this first.
+void ConsolePresent(Console& con);
+
+}  // namespace charvo
