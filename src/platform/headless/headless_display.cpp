@@ -1,0 +1,16 @@
+#include "platform/headless/headless_display.h"
+
+namespace charvo {
+
+void HeadlessDisplay::Present(const TextScreen& screen, const CursorState& cursor) {
+    screen_ = screen;
+    cursor_ = cursor;
+    ++presents_;
+}
+
+KeyEvent HeadlessDisplay::ReadKey() {
+    if (next_ >= keys_.size()) throw NoMoreKeys("the key script has run out");
+    return keys_[next_++];
+}
+
+}  // namespace charvo

@@ -1,0 +1,49 @@
+// The display of headless runs and tests: keys come from a script, the
+// screen is kept in memory, sounds are recorded and delays only advance a
+// virtual clock, so nothing ever waits for real time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace charvo {
+
+struct ToneEvent {
+    std::int64_t atMs;  // virtual time
+    int hertz;          // 0 = silence
+    bool operator==(const ToneEvent&) const = default;
+};
+
+class HeadlessDisplay : public Display {
+public:
+    explicit HeadlessDisplay(std::vector<KeyEvent> keys = {}) : keys_(std::move(keys)) {}
+
+    void Present(const TextScreen& screen, const CursorState& cursor) override;
+    KeyEvent ReadKey() override;
+    bool KeyWaiting() override { return next_ < keys_.size(); }
+    void Tone(int hertz) override { tones_.push_back({clockMs_, hertz}); }
+    void Silence() override { tones_.push_back({clockMs_, 0}); }
+    void Delay(int milliseconds) override { clockMs_ += milliseconds; }
+
+    void AddKeys(const std::vector<KeyEvent>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    std::size_t KeysRead() const { return next_; }
+    const TextScreen& PresentedScreen() const { return screen_; }
+    const CursorState& PresentedCursor() const { return cursor_; }
+    int PresentCount() const { return presents_; }
+    const std::vector<ToneEvent>& Tones() const { return tones_; }
+    std::int64_t ClockMs() const { return clockMs_; }
+
+private:
+    std::vector<KeyEvent> keys_;
+    std::size_t next_ = 0;
+    TextScreen screen_{};
+    CursorState cursor_{};
+    int presents_ = 0;
+    std::vector<ToneEvent> tones_;
+    std::int64_t clockMs_ = 0;
+};
+
+}  // namespace charvo
