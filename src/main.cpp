@@ -1,0 +1,105 @@
+// charvo: start-up on the chosen display, and the exit codes.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_script.h"
+#include "platform/headless/screen_dump.h"
+#include "platform/terminal/terminal_display.h"
+#include "shell/command_line.h"
+#include "shell/main_program.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitScriptEnded = 3;
+
+int Fail(const std::string& message) {
+    std::cerr << "charvo: " << message << "\n";
+    return kExitUsage;
+}
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool WriteDump(const std::string& path, const charvo::Console& con) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << charvo::ScreenDump(con.screen, charvo::CursorState{con.cursorX, con.cursorY,
+                                                               con.cursorStart, con.cursorEnd});
+    return static_cast<bool>(out);
+}
+
+int RunHeadless(const charvo::CommandLine& cl) {
+    std::string script;
+    if (!ReadWhole(*cl.keysPath, script))
+        return Fail("cannot read key script " + charvo::EscapeForMessage(*cl.keysPath));
+    std::vector<charvo::KeyEvent> keys;
+    try {
+        keys = charvo::ParseKeyScript(script);
+    } catch (const charvo::KeyScriptError& e) {
+        return Fail(e.what());
+    }
+    charvo::HeadlessDisplay display(std::move(keys));
+    auto program = std::make_unique<charvo::Program>(display);
+    int code;
+    try {
+        code = charvo::MainProgram(*program, cl.name);
+    } catch (const charvo::NoMoreKeys&) {
+        code = kExitScriptEnded;
+    }
+    if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console))
+        return Fail("cannot write " + charvo::EscapeForMessage(*cl.dumpPath));
+    return code;
+}
+
+int RunTerminal(const charvo::CommandLine& cl) {
+    std::unique_ptr<charvo::Display> display;
+    try {
+        display = charvo::OpenTerminalDisplay();
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    auto program = std::make_unique<charvo::Program>(*display);
+    try {
+        return charvo::MainProgram(*program, cl.name);
+    } catch (const charvo::NoMoreKeys&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    charvo::CommandLine cl;
+    try {
+        cl = charvo::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const charvo::UsageError& e) {
+        std::cerr << "charvo: " << e.what() << "\n" << charvo::UsageText();
+        return kExitUsage;
+    }
+    if (cl.help) {
+        std::cout << charvo::UsageText();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "charvo " << CHARVO_VERSION << "\n";
+        return 0;
+    }
+    return cl.headless ? RunHeadless(cl) : RunTerminal(cl);
+}

@@ -1,0 +1,30 @@
+// The command line: options, and NAME, the first argument that is not one.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace charvo {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    std::optional<std::string> name;
+    bool headless = false;
+    std::optional<std::string> keysPath;  // "-" for standard input
+    std::optional<std::string> dumpPath;
+    bool help = false;
+    bool version = false;
+};
+
+// Throws UsageError for an unknown option, a missing value, or options that
+// do not go together.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace charvo

@@ -1,0 +1,116 @@
+#include "shell/main_program.h"
+
+#include "files/document_file.h"
+#include "entry/save_order_viewer.h"
+#include "menus/key_legends.h"
+#include "menus/menu_navigation.h"
+#include "menus/menu_tree.h"
+#include "shell/data_screen.h"
+#include "shell/program.h"
+#include "textui/text_screen.h"
+#include "textui/window_stack.h"
+
+namespace charvo {
+
+namespace {
+
+constexpr int kMaxScrollOffset = 45;
+constexpr int kTableRows = 15;
+
+void ScrollTable(Program& p, std::uint8_t scan) {
+    int& offset = p.run.ScrollOffset;
+    switch (scan) {
+        case Scan::Up:
+            if (offset > 0) --offset;
+            break;
+        case Scan::Down:
+            if (offset < kMaxScrollOffset) ++offset;
+            break;
+        case Scan::PgUp:
+            offset = offset > kTableRows ? offset - kTableRows : 0;
+            break;
+        case Scan::PgDn:
+            offset = offset < kMaxScrollOffset - kTableRows ? offset + kTableRows : kMaxScrollOffset;
+            break;
+        default:
+            break;
+    }
+}
+
+void ExtendedKey(Program& p, std::uint8_t scan) {
+    switch (scan) {
+        case Scan::F2:
+            p.flags.LastKey = KeyEvent{false, Key::Esc};
+            OpenMenus(p);
+            break;
+        case Scan::F6:
+            SaveOrderViewer(p);
+            break;
+        // F1 (help) and F3 (INPUT DATA MODE) arrive with the help windows and
+        // the data entry form.
+        default:
+            ScrollTable(p, scan);
+            break;
+    }
+}
+
+}  // namespace
+
+void StartUp(Program& p, const std::optional<std::string>& name) {
+    p.files.StartupFileName = PString<12>(name.value_or("") + ".CVO");
+    ResetDocument(p.doc, p.run);
+    if (!FileExists(p.documentFile, p.files.StartupFileName, p.directory)) {
+        p.menus.ContextPath = PString<6>("f");
+        return;
+    }
+    ReadDocument(p.documentFile, p.doc, /*strict=*/false);
+    p.documentFile.Close();
+    p.files.WorkFileName = p.files.StartupFileName;
+    p.run.CurrentFileName = p.files.StartupFileName;
+    p.menus.ContextPath = PString<6>("v");
+}
+
+void InnerLoopKey(Program& p) {
+    if (p.flags.ReplayActive) {
+        p.flags.LastKey = KeyEvent{false, Key::Esc};
+    } else {
+        p.flags.LastKey = ReadKeyEvent(p.console);
+    }
+    const KeyEvent key = p.flags.LastKey;
+    if (key.extended) {
+        ExtendedKey(p, key.code);
+    } else if (key.code == Key::Esc || key.code == Key::Slash) {
+        OpenMenus(p);
+    }
+    if (!p.flags.ReplayActive) ShowLegend(p, 1);
+    DrawDataScreen(p);
+}
+
+void OuterLoopPass(Program& p) {
+    p.windows.WindowShadow = 0;
+    p.flags.GraphRequested = false;
+    p.flags.QuitRequested = false;
+    ShowBanner(p);
+    p.windows.WindowShadow = 9;
+    while (!p.flags.LeaveMainLoop) InnerLoopKey(p);
+    CloseWindow(p.console, p.windows);
+    SetCursorVisible(p.console, 1);
+    if (p.flags.QuitRequested) return;
+    // A requested chart is drawn here once the graphics screen exists.
+    BuildMenuTree(p);
+    p.flags.ReplayActive = true;
+    p.menus.ContextPath = PString<6>("v");
+}
+
+int MainProgram(Program& p, const std::optional<std::string>& name) {
+    ConsoleStart(p.console);
+    StartUp(p, name);
+    BuildMenuTree(p);
+    p.flags.PrintRequested = false;
+    do {
+        OuterLoopPass(p);
+    } while (!p.flags.QuitRequested);
+    return 0;
+}
+
+}  // namespace charvo

@@ -1,0 +1,62 @@
+// The one object that owns every piece of the program's shared state. Each
+// subsystem keeps its state in a plain struct here; operations take the
+// Program (or the part of it they touch). A test builds a fresh Program on a
+// headless display and drives it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "document/chart_document.h"
+#include "document/pstring.h"
+#include "files/document_file.h"
+#include "platform/display.h"
+#include "textui/console.h"
+#include "textui/window_stack.h"
+
+namespace charvo {
+
+// The flags through which menus, forms and dialogs steer the main loop.
+struct MainLoopState {
+    bool LeaveMainLoop = false;
+    bool LeaveMenus = false;
+    bool ToMainMenu = false;
+    bool ReplayActive = false;
+    bool GraphRequested = false;
+    bool PrintRequested = false;
+    bool QuitRequested = false;
+    bool StackedType = false;
+    bool LineType = false;
+    KeyEvent LastKey{};
+};
+
+struct MenuState {
+    int CurrentTopMenu = 1;
+    int CurrentLevel = 0;
+    PString<6> ContextPath;
+    PString<6> ReplayPath;
+    std::string MenuBarText;
+};
+
+struct FileNames {
+    PString<12> StartupFileName;
+    PString<12> WorkFileName;
+};
+
+struct Program {
+    explicit Program(Display& display,
+                     std::filesystem::path workingDirectory = std::filesystem::current_path())
+        : console(display), directory(std::move(workingDirectory)) {}
+
+    Console console;
+    WindowStack windows;
+    ChartDocument doc;
+    DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
+    MainLoopState flags;
+    MenuState menus;
+    FileNames files;
+    DocumentFile documentFile;
+    std::filesystem::path directory;  // where document names are looked up
+};
+
+}  // namespace charvo

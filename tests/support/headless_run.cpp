@@ -1,0 +1,56 @@
+#include "support/headless_run.h"
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+#include "document/chart_document.h"
+
+namespace charvo::test {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("charvo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int HeadlessRun::Run(const std::optional<std::string>& name) {
+    try {
+        return MainProgram(*program, name);
+    } catch (const NoMoreKeys&) {
+        return 3;
+    }
+}
+
+std::string HeadlessRun::Text(int column, int row, int length) const {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(program->console.screen.Char(column + i, row));
+    return text;
+}
+
+std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines) {
+    std::map<int, std::string> byLine(lines.begin(), lines.end());
+    std::string bytes;
+    for (int k = 1; k <= kStoreLines; ++k) {
+        auto it = byLine.find(k);
+        if (it != byLine.end()) bytes += it->second;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace charvo::test

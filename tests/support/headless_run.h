@@ -1,0 +1,55 @@
+// Drives a whole Program on the headless display from a key script, for
+// scenario tests: keys in, screen cells out.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_script.h"
+#include "shell/main_program.h"
+#include "shell/program.h"
+
+namespace charvo::test {
+
+// A fresh, empty directory that is removed again with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to a file in the directory.
+    void Write(const std::string& name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct HeadlessRun {
+    // Runs in a directory of its own unless `dir` is given.
+    explicit HeadlessRun(std::string_view script, std::optional<std::filesystem::path> dir = {})
+        : display(ParseKeyScript(script)),
+          program(std::make_unique<Program>(display, dir.value_or(ownDir.path()))) {}
+
+    // Runs MainProgram until Quit (returns its code) or until the script runs out (returns 3).
+    int Run(const std::optional<std::string>& name = std::nullopt);
+
+    // Text of `length` cells from (column, row), as code page 437 bytes.
+    std::string Text(int column, int row, int length) const;
+    std::string Row(int row) const { return Text(1, row, 80); }
+    std::uint8_t Attr(int column, int row) const { return program->console.screen.Attr(column, row); }
+
+    TempDir ownDir;
+    HeadlessDisplay display;
+    std::unique_ptr<Program> program;
+};
+
+// A document file of 885 CR LF lines, with `lines` overriding lines by number.
+std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines);
+
+}  // namespace charvo::test
