@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace charvo {
@@ -14,5 +15,9 @@ std::int32_t IntegerReading(std::string_view text);
 // Leading blanks skipped; then an optional sign, digits with an optional
 // decimal point, and an optional exponent. Anything else reads as 0.
 double RealReading(std::string_view text);
+
+// The same two forms, telling a text that is no number (nullopt) from 0.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+std::optional<double> ParseReal(std::string_view text);
 
 }  // namespace charvo

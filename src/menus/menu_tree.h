@@ -1,17 +1,117 @@
-// Building the menu tree from the document. Every return to the Data Screen's
-// outer loop builds it again.
+// The menu tree: eight pull-downs on the menu bar, fourteen sub-menus, nine
+// Data Input Areas, nine help topics, the key legends and the error texts.
+// All fixed tables, built anew from the document after every return to the
+// Data Screen's outer loop.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "document/pstring.h"
 
 namespace charvo {
 
 struct Program;
 
 constexpr int kTopMenuCount = 8;
+constexpr int kSubMenuCount = 14;
+constexpr int kInputAreaCount = 9;
+constexpr int kHelpTopicCount = 9;
+constexpr int kErrorTextCount = 9;
+constexpr int kMaxMenuItems = 15;
 constexpr int kMenuBarWidth = 76;
+
+enum ItemKind : std::uint8_t { ItemCommand = 0, ItemLabel = 1, ItemInputArea = 2, ItemSubMenu = 3 };
+constexpr std::uint8_t OpensLeft = 8;
+constexpr std::uint8_t OpensRight = 9;
+constexpr std::uint8_t PlainMenu = 0;
+constexpr std::uint8_t DirectSelection = 1;
+
+struct MenuRecord {
+    PString<30> title;
+    PString<15> hotKeys;
+    std::array<PString<30>, kMaxMenuItems + 1> items{};  // 1..15
+    std::array<std::uint8_t, kMaxMenuItems + 1> markers{};
+    std::array<std::uint8_t, kMaxMenuItems + 1> kinds{};
+    std::array<std::uint8_t, kMaxMenuItems + 1> links{};
+    std::uint8_t childSide = 0;
+    std::uint8_t selectionType = PlainMenu;
+    int itemCount = 0;
+    int barColumn = 0;
+    int topRow = 0;
+    int leftColumn = 0;
+    int height = 0;
+    int width = 0;
+    int defaultItem = 0;
+    int highlightedItem = 0;
+    int markedItem = 0;
+    std::uint8_t normalAttr = 0;
+    std::uint8_t highlightAttr = 0;
+    std::uint8_t frameAttr = 0;
+    std::uint8_t frameKind = 0;
+    std::uint8_t resetHighlight = 0;
+    int legend = 0;
+    int helpTopic = 0;
+};
+
+struct InputAreaRecord {
+    PString<30> label;
+    PString<30> prompt;
+    std::uint8_t valueType = 0;  // 0 byte, 1 whole number, 2 real, 3 character, 4 text
+    int topRow = 0;
+    int leftColumn = 0;
+    int height = 0;
+    int width = 0;
+    int presetTop = 0;
+    int presetLeft = 0;
+    int fieldOffset = 0;
+    int maxLength = 0;
+    int decimals = 0;
+    std::uint8_t attr = 0;
+    std::uint8_t frameAttr = 0;
+    std::uint8_t frameKind = 0;
+    int legend = 0;
+    int helpTopic = 0;
+    int errorText = 0;
+};
+
+struct HelpTopicRecord {
+    int firstLine = 0;
+    int lastLine = 0;
+    int lineCount = 0;
+    int topRow = 0;
+    int leftColumn = 0;
+    int height = 0;
+    int width = 0;
+    std::uint8_t attr = 0;
+    std::uint8_t frameAttr = 0;
+    std::uint8_t frameKind = 0;
+    std::uint8_t explode = 0;
+    std::uint8_t shadow = 0;
+    int legend = 0;
+};
+
+// The tree and the state of the engine that walks it.
+struct MenuState {
+    std::array<MenuRecord, kTopMenuCount + 1> TopMenus{};    // 1..8
+    std::array<MenuRecord, kSubMenuCount + 1> SubMenus{};    // 1..14
+    std::array<InputAreaRecord, kInputAreaCount + 1> InputAreas{};  // 1..9
+    std::array<HelpTopicRecord, kHelpTopicCount + 1> HelpTopics{};  // 1..9
+    std::array<std::string, kErrorTextCount + 1> ErrorTexts{};      // 1..9
+    std::string MenuBarText;
+    std::string MenuBarKeys;
+    int columns = 80;
+    int rows = 25;
+
+    int CurrentTopMenu = 1;
+    int CurrentLevel = 0;
+    PString<6> ContextPath;
+    PString<6> ReplayPath;
+    std::uint8_t keyboardFlags = 0;  // the NumLock state the indicator stands for
+    std::uint8_t savedKeyboardFlags = 0;
+};
 
 // The titles on the menu bar, in order.
 extern const std::array<std::string_view, kTopMenuCount> kTopMenuTitles;
@@ -19,8 +119,8 @@ extern const std::array<std::string_view, kTopMenuCount> kTopMenuTitles;
 // Three blanks before each title, padded with blanks to 76 characters.
 std::string BuildMenuBarText();
 
-// Resets the window stack, shows the cursor, clears LeaveMainLoop and sets
-// ReplayActive so the first pass of the Data Screen replays ContextPath.
+// Fills every table from the document, resets the window stack, shows the
+// cursor, clears LeaveMainLoop and sets ReplayActive.
 void BuildMenuTree(Program& p);
 
 }  // namespace charvo

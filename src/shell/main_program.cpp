@@ -1,7 +1,9 @@
 #include "shell/main_program.h"
 
 #include "files/document_file.h"
+#include "entry/input_data_mode.h"
 #include "entry/save_order_viewer.h"
+#include "menus/help.h"
 #include "menus/key_legends.h"
 #include "menus/menu_navigation.h"
 #include "menus/menu_tree.h"
@@ -43,11 +45,19 @@ void ExtendedKey(Program& p, std::uint8_t scan) {
             p.flags.LastKey = KeyEvent{false, Key::Esc};
             OpenMenus(p);
             break;
+        case Scan::F1:
+            ShowHelp(p, 1, 1, "Data Screen");
+            break;
         case Scan::F6:
             SaveOrderViewer(p);
             break;
-        // F1 (help) and F3 (INPUT DATA MODE) arrive with the help windows and
-        // the data entry form.
+        case Scan::F3: {
+            InputDataMode(p);
+            DrawDataScreen(p);
+            const KeyEvent last = p.flags.LastKey;
+            if (!last.extended && (last.code == Key::Esc || last.code == Key::Slash)) OpenMenus(p);
+            break;
+        }
         default:
             ScrollTable(p, scan);
             break;
@@ -104,6 +114,7 @@ void OuterLoopPass(Program& p) {
 
 int MainProgram(Program& p, const std::optional<std::string>& name) {
     ConsoleStart(p.console);
+    FillHelpLines(p.help);
     StartUp(p, name);
     BuildMenuTree(p);
     p.flags.PrintRequested = false;

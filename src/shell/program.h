@@ -10,6 +10,8 @@
 #include "document/chart_document.h"
 #include "document/pstring.h"
 #include "files/document_file.h"
+#include "menus/help.h"
+#include "menus/menu_tree.h"
 #include "platform/display.h"
 #include "textui/console.h"
 #include "textui/window_stack.h"
@@ -30,14 +32,6 @@ struct MainLoopState {
     KeyEvent LastKey{};
 };
 
-struct MenuState {
-    int CurrentTopMenu = 1;
-    int CurrentLevel = 0;
-    PString<6> ContextPath;
-    PString<6> ReplayPath;
-    std::string MenuBarText;
-};
-
 struct FileNames {
     PString<12> StartupFileName;
     PString<12> WorkFileName;
@@ -54,6 +48,7 @@ struct Program {
     DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
     MainLoopState flags;
     MenuState menus;
+    HelpState help;
     FileNames files;
     DocumentFile documentFile;
     std::filesystem::path directory;  // where document names are looked up

@@ -114,7 +114,7 @@ TEST(SaveOrderViewerTest, EscClosesAndRestoresTheScreen) {
 }
 
 TEST(SaveOrderViewerTest, F6OnDataScreenOpensItOverTheTable) {
-    HeadlessRun run("<F6><PgDn>");
+    HeadlessRun run("<Esc><Esc><F6><PgDn>");
     EXPECT_EQ(run.Run(), 3);
     const TextScreen& shown = run.display.PresentedScreen();
     EXPECT_EQ(shown.Char(10, 5), ' ');

@@ -24,7 +24,8 @@ std::string Line(char left, char cross, char right, char fill) {
 }
 
 TEST(DataScreenTest, DefaultsAsLaidOut) {
-    HeadlessRun run("");
+    // Start-up opens the Files menu; Esc closes it and a second Esc leaves the menu bar.
+    HeadlessRun run("<Esc><Esc>");
     EXPECT_EQ(run.Run(), 3);
     // Row 1: frame with the menu bar from column 3.
     EXPECT_EQ(run.Text(1, 1, 2), "\xC9\xCD");  // frame kind 3: double line

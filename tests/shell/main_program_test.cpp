@@ -96,7 +96,7 @@ TEST(MainLoopTest, ScrollKeysMoveTheTable) {
 TEST(MainLoopTest, TableShowsItemsFromScrollOffset) {
     TempDir dir;
     dir.Write("T.CVO", DocumentBytes({{802 + 46, "item46"}, {802 + 60, "item60"}, {442 + 60, "v60"}}));
-    HeadlessRun run("<PgDn><PgDn><PgDn><PgDn>", dir.path());
+    HeadlessRun run("<Esc><Esc><PgDn><PgDn><PgDn><PgDn>", dir.path());
     run.Run("T");
     EXPECT_EQ(run.program->run.ScrollOffset, 45);
     EXPECT_EQ(run.Text(4, 6, 3), "46.");
@@ -110,17 +110,19 @@ TEST(MainLoopTest, FirstPassReplaysIntoTheMenusAndThenReadsKeys) {
     HeadlessRun run("");
     EXPECT_EQ(run.Run(), 3);
     EXPECT_FALSE(run.program->flags.ReplayActive);
-    EXPECT_EQ(run.display.PresentCount(), 1);
-    // The main window is the only one open.
-    EXPECT_EQ(run.program->windows.WindowCount, 1);
+    // The replay of "f" opened the Files pull-down without reading a key.
+    EXPECT_EQ(run.display.KeysRead(), 0u);
+    EXPECT_EQ(run.program->menus.CurrentTopMenu, 7);
+    EXPECT_EQ(run.program->windows.WindowCount, 2);
+    EXPECT_EQ(run.Text(65, 3, 3), "Get");
     EXPECT_EQ(run.program->windows.WindowShadow, 9);
 }
 
 TEST(MainLoopTest, KeysThatDoNothingLeaveTheScreenAlone) {
-    HeadlessRun run("");
+    HeadlessRun run("<Esc><Esc>");
     run.Run();
     const TextScreen before = run.program->console.screen;
-    HeadlessRun again("ab<F9><Left><Tab>");
+    HeadlessRun again("<Esc><Esc>ab<F9><Left><Tab>");
     again.Run();
     EXPECT_EQ(again.program->console.screen, before);
 }

@@ -1,0 +1,443 @@
+#include "menus/setting_entry.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "document/readings.h"
+#include "menus/help.h"
+#include "menus/key_legends.h"
+#include "menus/menu_navigation.h"
+#include "menus/menu_tree.h"
+#include "shell/program.h"
+#include "textui/text_screen.h"
+#include "textui/window_stack.h"
+
+namespace charvo {
+
+namespace {
+
+constexpr int kSlotTextWidth = 9;
+
+// What the field of the area being edited looks like on the screen.
+struct Field {
+    int top;
+    int left;
+    int column;  // f: the first column of the entry field
+    int width;   // w: the area's maximum length
+};
+
+Field FieldOf(const InputAreaRecord& a) {
+    return {a.topRow, a.leftColumn, a.leftColumn + a.fieldOffset, a.maxLength};
+}
+
+bool Accepted(std::uint8_t type, std::uint8_t c) {
+    if (c == Key::Backspace) return true;
+    switch (type) {
+        case ValueWhole:
+            return c == '-' || (c >= '0' && c <= '9');
+        case ValueReal:
+            return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e';
+        case ValueText:
+            return c == Key::Esc || (c >= 32 && c <= 254);
+        default:
+            return false;
+    }
+}
+
+bool IsNumberType(std::uint8_t type) { return type == ValueWhole || type == ValueReal; }
+
+std::string RightAligned(std::int32_t value, int width) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+// The current value as "Currently:" shows it.
+std::string CurrentValueText(const InputAreaRecord& a, const ValueBuffer& b) {
+    const int w = a.maxLength;
+    if (b.valueType == ValueWhole) return RightAligned(b.whole, w);
+    if (b.valueType == ValueReal) {
+        char text[64];
+        if (a.decimals >= 0) {
+            std::snprintf(text, sizeof text, "%*.*f", w, a.decimals, b.real);
+            if (static_cast<int>(std::string_view(text).size()) <= w) return text;
+        }
+        std::snprintf(text, sizeof text, "%*.*E", w, w > 8 ? w - 8 : 1, b.real);
+        return text;
+    }
+    return "\"" + b.text.str() + "\"";
+}
+
+// One row of the settings table: where the value lives and how it is checked.
+struct Setting {
+    enum Kind { None, Whole, Real, Letters, Text } kind = None;
+    int tableWidth = 0;   // the width the slot is written in (1, 2 or 3), whole numbers
+    int maximum = -1;     // whole numbers: the largest value allowed, -1 for none
+    int error = 0;        // the row's error number
+    bool negativeAllowed = false;  // reals: Low and High
+    std::string_view letters;      // letter rows: the letters allowed
+};
+
+// The slot and rules for the menu position; returns false for positions without a setting.
+struct Target {
+    Setting rule;
+    PString<1>* slot1 = nullptr;
+    PString<2>* slot2 = nullptr;
+    PString<3>* slot3 = nullptr;
+    PString<9>* slot9 = nullptr;
+    PString<40>* slot40 = nullptr;
+
+    std::string_view Text() const {
+        if (slot1) return *slot1;
+        if (slot2) return *slot2;
+        if (slot3) return *slot3;
+        if (slot9) return *slot9;
+        return *slot40;
+    }
+    std::size_t Capacity() const {
+        if (slot1) return 1;
+        if (slot2) return 2;
+        if (slot3) return 3;
+        if (slot9) return 9;
+        return 40;
+    }
+    void Store(std::string_view text) const {
+        if (slot1) *slot1 = text;
+        if (slot2) *slot2 = text;
+        if (slot3) *slot3 = text;
+        if (slot9) *slot9 = text;
+        if (slot40) *slot40 = text;
+    }
+};
+
+Setting WholeRule(int width, int maximum, int error) {
+    Setting s;
+    s.kind = Setting::Whole;
+    s.tableWidth = width;
+    s.maximum = maximum;
+    s.error = error;
+    return s;
+}
+
+Setting LetterRule(std::string_view letters, int error) {
+    Setting s;
+    s.kind = Setting::Letters;
+    s.letters = letters;
+    s.error = error;
+    return s;
+}
+
+Setting RealRule(bool negativeAllowed) {
+    Setting s;
+    s.kind = Setting::Real;
+    s.negativeAllowed = negativeAllowed;
+    s.error = 5;
+    return s;
+}
+
+Setting TextRule() {
+    Setting s;
+    s.kind = Setting::Text;
+    return s;
+}
+
+bool FindTarget(Program& p, int item, Target& t) {
+    ChartDocument& d = p.doc;
+    const MenuState& m = p.menus;
+    const int level = m.CurrentLevel;
+    if (level == 0) {
+        if (m.CurrentTopMenu != 5) return false;
+        switch (item) {
+            case 1: t.slot2 = &d.Slot2[200]; t.rule = WholeRule(2, 15, 1); return true;
+            case 8: t.slot3 = &d.Slot3[36]; t.rule = WholeRule(3, 150, 6); return true;
+            case 9: t.slot1 = &d.Slot1[139]; t.rule = LetterRule("yYnN", 3); return true;
+            default: return false;
+        }
+    }
+    if (level == 4) {
+        const int title = m.TopMenus[3].highlightedItem;
+        if (title < 1 || title > 5) return false;
+        switch (item) {
+            case 1: t.slot40 = &d.Slot40[title]; t.rule = TextRule(); return true;
+            case 2: t.slot2 = &d.Slot2[180 + title]; t.rule = WholeRule(2, 15, 1); return true;
+            case 3: t.slot1 = &d.Slot1[120 + title]; t.rule = WholeRule(1, 9, 2); return true;
+            case 4: t.slot1 = &d.Slot1[140 + title]; t.rule = WholeRule(1, 4, 2); return true;
+            default: return false;
+        }
+    }
+    if (level == 5) {
+        const int note = m.TopMenus[4].highlightedItem;
+        if (note < 1 || note > 9) return false;
+        switch (item) {
+            case 1: t.slot40 = &d.Slot40[5 + note]; t.rule = TextRule(); return true;
+            case 2: t.slot2 = &d.Slot2[185 + note]; t.rule = WholeRule(2, 15, 1); return true;
+            case 3: t.slot1 = &d.Slot1[125 + note]; t.rule = WholeRule(1, 9, 2); return true;
+            case 4: t.slot1 = &d.Slot1[145 + note]; t.rule = WholeRule(1, 4, 2); return true;
+            default: return false;
+        }
+    }
+    if (level == 6) {
+        const int e = m.TopMenus[5].highlightedItem;
+        if (e < 2 || e > 6) return false;
+        switch (item) {
+            case 1: t.slot1 = &d.Slot1[3 * (e - 2) + 155]; t.rule = LetterRule("yYnN", 3); return true;
+            case 2: t.slot2 = &d.Slot2[193 + e]; t.rule = WholeRule(2, 16, 1); return true;
+            case 3: t.slot1 = &d.Slot1[3 * (e - 2) + 156]; t.rule = WholeRule(1, 4, 2); return true;
+            case 4: t.slot1 = &d.Slot1[3 * (e - 2) + 157]; t.rule = WholeRule(1, 9, 2); return true;
+            default: return false;
+        }
+    }
+    if (level == 9 && (item == 3 || item == 4)) {
+        t.slot1 = &d.Slot1[140];
+        t.rule = LetterRule("sSbB", 7);
+        return true;
+    }
+    if (level == 12) {
+        switch (item) {
+            case 1: t.slot9 = &d.Slot9[428]; t.rule = RealRule(true); return true;
+            case 2: t.slot9 = &d.Slot9[429]; t.rule = RealRule(true); return true;
+            case 3: t.slot9 = &d.Slot9[427]; t.rule = RealRule(false); return true;
+            case 5: t.slot3 = &d.Slot3[35]; t.rule = WholeRule(3, -1, 5); return true;
+            default: return false;
+        }
+    }
+    if (level == 13 && item >= 1 && item <= 4) {
+        t.slot3 = &d.Slot3[30 + item];
+        t.rule = WholeRule(3, -1, 5);
+        return true;
+    }
+    return false;
+}
+
+// Whole-number and real texts that would not fit their slot are refused: the
+// cut text would silently mean another number.
+constexpr int kDoesNotFit = -1;
+
+int ApplyWhole(const Target& t, ValueBuffer& b) {
+    std::int32_t current = IntegerReading(t.Text());
+    int result = 0;
+    if (b.direction == 0) {
+        b.whole = current;
+    } else if (b.whole < 0 || (t.rule.maximum >= 0 && b.whole > t.rule.maximum)) {
+        result = t.rule.error;
+    } else if (static_cast<int>(std::to_string(b.whole).size()) > static_cast<int>(t.Capacity())) {
+        result = kDoesNotFit;
+    } else {
+        current = b.whole;
+    }
+    t.Store(t.rule.tableWidth == 1 ? std::to_string(current).substr(0, 1)
+                                   : RightAligned(current, t.rule.tableWidth));
+    return result;
+}
+
+int ApplyReal(const Target& t, ValueBuffer& b) {
+    double current = RealReading(t.Text());
+    int result = 0;
+    if (b.direction == 0) {
+        b.real = current;
+    } else if (!t.rule.negativeAllowed && b.real < 0) {
+        result = t.rule.error;
+    } else if (RealSlotText(b.real).empty()) {
+        result = kDoesNotFit;
+    } else {
+        current = b.real;
+    }
+    const std::string text = RealSlotText(current);
+    // A slot from elsewhere may hold a number too large for the form: leave it be.
+    if (!text.empty()) t.Store(text);
+    return result;
+}
+
+int ApplyText(const Target& t, ValueBuffer& b) {
+    if (b.direction == 0) {
+        b.text = t.Text();
+        return 0;
+    }
+    if (t.rule.kind == Setting::Letters) {
+        if (b.text.size() != 1 || t.rule.letters.find(b.text[0]) == std::string_view::npos)
+            return t.rule.error;
+    }
+    t.Store(b.text);
+    return 0;
+}
+
+// The conversion error of an area; the percentage area has none of its own.
+int ConversionError(const InputAreaRecord& a, int area) {
+    if (a.errorText != 0) return a.errorText;
+    return area == 6 ? 6 : 0;
+}
+
+void CommitEntry(Program& p, int area, const MenuRecord& m, const std::string& entry) {
+    const InputAreaRecord& a = p.menus.InputAreas[area];
+    ValueBuffer b;
+    b.valueType = a.valueType;
+    bool read = true;
+    if (a.valueType == ValueWhole) {
+        const auto value = entry.empty() ? std::nullopt : ParseInteger(entry);
+        read = value.has_value();
+        b.whole = value.value_or(0);
+    } else if (a.valueType == ValueReal) {
+        const auto value = ParseReal(entry);
+        read = value.has_value();
+        b.real = value.value_or(0.0);
+    } else {
+        b.text = entry;
+    }
+    if (!read) {
+        if (const int error = ConversionError(a, area); error != 0) ShowError(p, error, a.legend);
+        return;
+    }
+    b.direction = 1;
+    int result = ApplySetting(p, b, m.highlightedItem);
+    if (result == kDoesNotFit) result = ConversionError(a, area);
+    if (result != 0) ShowError(p, result, a.legend);
+}
+
+}  // namespace
+
+std::string RealSlotText(double value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%9.7f", value);
+    std::string text(buffer);
+    const std::size_t point = text.find('.');
+    // More than nine characters before the point: the cut would change the number.
+    if (point == std::string::npos || point > static_cast<std::size_t>(kSlotTextWidth)) return {};
+    text.resize(std::min<std::size_t>(text.size(), kSlotTextWidth));
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+int ApplySetting(Program& p, ValueBuffer& buffer, int item) {
+    Target t;
+    if (!FindTarget(p, item, t)) return 0;
+    switch (t.rule.kind) {
+        case Setting::Whole:
+            return ApplyWhole(t, buffer);
+        case Setting::Real:
+            return ApplyReal(t, buffer);
+        default:
+            return ApplyText(t, buffer);
+    }
+}
+
+void PlaceInputArea(Program& p, int area, const MenuRecord& m) {
+    InputAreaRecord& a = p.menus.InputAreas[area];
+    if (a.presetTop != 0 || a.presetLeft != 0) {
+        a.topRow = a.presetTop;
+        a.leftColumn = a.presetLeft;
+        return;
+    }
+    a.topRow = m.topRow + m.highlightedItem;
+    if (a.topRow + 4 > p.menus.rows - 2) a.topRow = p.menus.rows - 4 - 1;
+    a.leftColumn = m.childSide == OpensRight ? m.leftColumn + m.width - 2
+                                             : m.leftColumn - (a.width - 2);
+}
+
+void ShowInputArea(Program& p, int area, const MenuRecord& m) {
+    PlaceInputArea(p, area, m);
+    const InputAreaRecord& a = p.menus.InputAreas[area];
+    const Field f = FieldOf(a);
+    Console& con = p.console;
+    OpenWindow(con, p.windows, a.topRow, a.leftColumn, 4, a.width, a.attr, a.frameAttr, a.frameKind, "");
+    WriteText(con, f.top + 1, f.left + 2, AttrCurrent, a.label);
+    WriteText(con, f.top + 2, f.left + 2, AttrCurrent, a.prompt);
+    ValueBuffer b;
+    b.direction = 0;
+    b.valueType = a.valueType;
+    ApplySetting(p, b, m.highlightedItem);
+    ShowLegend(p, a.legend);
+    int valueColumn = f.column - 1;
+    int cursorColumn = f.column;
+    if (IsNumberType(a.valueType)) {
+        valueColumn = f.column;
+        cursorColumn = f.column + f.width - 1;
+        NumLockOn(p);
+    }
+    WriteText(con, f.top + 1, valueColumn, AttrCurrent, CurrentValueText(a, b));
+    WriteText(con, f.top + 2, f.column - 1, AttrCurrent, "\xAF");
+    WriteText(con, f.top + 2, f.column + f.width, AttrCurrent, "\xAE");
+    GotoScreen(con, f.top + 2, cursorColumn);
+    SetCursorVisible(con, 1);
+}
+
+void RunInputArea(Program& p, int area, const MenuRecord& m) {
+    const InputAreaRecord& a = p.menus.InputAreas[area];
+    const Field f = FieldOf(a);
+    Console& con = p.console;
+    std::string entry;
+    std::string eraseMark;
+    bool nulled = false;
+    if (!p.flags.ReplayActive) p.menus.ContextPath.Append(m.hotKeys[m.highlightedItem - 1]);
+    ReplayNextKey(p);
+    // From here on the area always reads the keyboard: a replay ends here.
+    p.flags.ReplayActive = false;
+    for (;;) {
+        p.flags.LastKey = ReadKeyEvent(con);
+        const KeyEvent key = p.flags.LastKey;
+        if (key.extended) {
+            if (key.code == Scan::F1) {
+                const int x = ConsoleWhereX(con);
+                const int y = ConsoleWhereY(con);
+                const TextWindow w = con.window;
+                ShowHelp(p, a.helpTopic, a.legend, m.items[m.highlightedItem]);
+                ShowCursor(con);
+                GotoScreen(con, w.y1 + y - 1, w.x1 + x - 1);
+            } else if (key.code == Scan::Del && a.valueType == ValueText) {
+                FillBlock(con, f.top + 2, f.column, 1, f.width, AttrCurrent, ' ');
+                entry.clear();
+                nulled = true;
+                GotoScreen(con, f.top + 2, f.column);
+            } else if (key.code == Scan::F2) {
+                p.flags.LeaveMenus = true;
+            }
+        } else if (Accepted(a.valueType, key.code)) {
+            // EditField
+            eraseMark.clear();
+            nulled = false;
+            if (key.code == Key::Backspace) {
+                if (!entry.empty()) {
+                    entry.pop_back();
+                    eraseMark = " ";
+                }
+            } else if (static_cast<int>(entry.size()) < f.width) {
+                entry += static_cast<char>(key.code);
+            }
+            if (IsNumberType(a.valueType)) {
+                const std::string shown = eraseMark + entry;
+                WriteText(con, f.top + 2, f.column + f.width - static_cast<int>(shown.size()), AttrCurrent, shown);
+            } else {
+                GotoScreen(con, f.top + 2, f.column + static_cast<int>(entry.size()));
+                WriteText(con, f.top + 2, f.column, AttrCurrent, entry + eraseMark);
+            }
+        } else if (key.code == Key::Slash) {
+            p.flags.ToMainMenu = true;
+        }
+        const bool enter = !p.flags.LastKey.extended && p.flags.LastKey.code == Key::Enter;
+        if (enter && (!entry.empty() || nulled)) CommitEntry(p, area, m, entry);
+        const KeyEvent last = p.flags.LastKey;
+        const bool ends = !last.extended && (last.code == Key::Enter || last.code == Key::Esc);
+        if (ends || p.flags.LeaveMenus || p.flags.ToMainMenu) break;
+    }
+    if (!p.flags.LeaveMenus) p.menus.ContextPath.RemoveLast();
+    if (IsNumberType(a.valueType)) NumLockRestore(p);
+}
+
+void ShowError(Program& p, int error, int legend) {
+    Console& con = p.console;
+    WriteText(con, 24, 2, 0x74, "ERROR: " + p.menus.ErrorTexts[error]);
+    KeyEvent key;
+    do {
+        ConsoleTone(con, 400);
+        ConsoleDelay(con, 50);
+        ConsoleSilence(con);
+        key = ReadKeyEvent(con);
+    } while (key.extended || key.code != Key::Esc);
+    p.flags.LastKey = KeyEvent{false, ' '};
+    ShowLegend(p, legend);
+}
+
+}  // namespace charvo
