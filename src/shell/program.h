@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/pstring.h"
 #include "files/document_file.h"
@@ -46,6 +47,7 @@ struct Program {
     WindowStack windows;
     ChartDocument doc;
     DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
+    PreparedChart chart;  // the numbers of the chart being drawn
     MainLoopState flags;
     MenuState menus;
     HelpState help;

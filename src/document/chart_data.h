@@ -1,0 +1,112 @@
+// The numbers a chart is drawn from: the document's texts read once per
+// chart, and the scale of the value axis. The renderers read only these (and
+// a few slots directly); nothing here draws.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "document/chart_document.h"
+
+namespace charvo {
+
+// A fixed table indexed from 1, as the chart's sets and items are numbered.
+template <typename T, std::size_t Count>
+class OneBased {
+  public:
+    static constexpr std::size_t kCount = Count;
+
+    T& operator[](int index) { return items_[Check(index)]; }
+    const T& operator[](int index) const { return items_[Check(index)]; }
+
+  private:
+    static std::size_t Check(int index) {
+        if (index < 1 || static_cast<std::size_t>(index) > Count)
+            throw std::out_of_range("index outside its prepared table");
+        return static_cast<std::size_t>(index - 1);
+    }
+    std::array<T, Count> items_{};
+};
+
+constexpr int kMaxSets = 6;
+constexpr int kMaxItems = 60;
+
+// A value axis is never longer than the screen is wide (640 pixels), so no
+// value axis may have more ticks than this. ComputeValueAxis keeps
+// ValueAxisTickCount within it; FitValueAxisStep fits an axis of known length.
+constexpr int kMaxValueAxisTicks = 640;
+
+// Where the axis worked out from the data and limits cannot be held in 32-bit
+// scaled units, it is worked out again with the extremes and limits held
+// within this many scaled units either side of 0.
+constexpr double kAxisValueLimit = 500'000'000.0;
+
+struct PreparedChart {
+    std::int16_t SetCount = 1;   // 1 to 6
+    std::int16_t ItemCount = 1;  // 1 to 60
+    // ChartValues[k][i]: set k, item i. Sets beyond SetCount hold 0; items
+    // beyond ItemCount keep what an earlier preparation left.
+    OneBased<OneBased<double, kMaxItems>, kMaxSets> ChartValues{};
+    // Extremes including 0 (and the item totals of stacked types), in scaled
+    // units once the axis is computed.
+    double MaxValue = 0.0;
+    double MinValue = 0.0;
+
+    // The value axis, in scaled units (values times ScaleFactor when
+    // HasDecimals). After ComputeValueAxis, AxisStep >= 1 and AxisSpan >= 1,
+    // and every tick value and AxisHigh - AxisSpan are 32-bit integers.
+    bool HasDecimals = false;       // the Step Size text has a decimal point
+    std::int16_t StepDecimals = 0;  // characters after that point; 0 without one
+    std::int32_t ScaleFactor = 1;   // 10 to the StepDecimals when HasDecimals
+    std::int32_t AxisStep = 1;
+    std::int32_t AxisSpan = 1;
+    std::int32_t AxisHigh = 1;       // the low end is AxisHigh - AxisSpan
+    std::int32_t AutomaticStep = 1;  // the step the data alone would give
+
+    // Colour, pattern (line style in line charts), text colour, font and
+    // size of set or item x, always all 60.
+    OneBased<std::int16_t, kMaxItems> ItemColor{};
+    OneBased<std::int16_t, kMaxItems> ItemPattern{};
+    OneBased<std::int16_t, kMaxItems> ItemTextColor{};
+    OneBased<std::int16_t, kMaxItems> ItemFont{};
+    OneBased<std::int16_t, kMaxItems> ItemSize{};
+
+    // Titles 1 First, 2 Second, 3 Third, 4 Xaxis, 5 Yaxis; notes 1 to 9.
+    OneBased<std::int16_t, 5> TitleColor{};
+    OneBased<std::int16_t, 5> TitleFont{};
+    OneBased<std::int16_t, 5> TitleSize{};
+    OneBased<std::int16_t, 9> NoteColor{};
+    OneBased<std::int16_t, 9> NoteFont{};
+    OneBased<std::int16_t, 9> NoteSize{};
+
+    // The five chart lines; pies use the same groups for their texts and boxes.
+    std::int16_t OutlineColor = 0, OutlineThick = 0, OutlineStyle = 0;
+    std::int16_t XAxisColor = 0, XAxisThick = 0, XAxisStyle = 0;
+    std::int16_t YAxisColor = 0, YAxisThick = 0, YAxisStyle = 0;
+    std::int16_t HGridColor = 0, HGridThick = 0, HGridStyle = 0;
+    std::int16_t VGridColor = 0, VGridThick = 0, VGridStyle = 0;
+
+    std::int16_t BackgroundColor = 0;
+};
+
+// Reads the document into the chart and ends with ComputeValueAxis. An empty
+// first value of set 1 becomes "1" in the document, so an empty document is
+// drawn as one item of value 1.
+void PrepareChartData(ChartDocument& doc, PreparedChart& chart);
+
+// From MaxValue, MinValue and the Step Size, Low and High texts: the scale,
+// the axis step, span and high end; scales MaxValue and MinValue.
+void ComputeValueAxis(const ChartDocument& doc, PreparedChart& chart);
+
+// Ticks of the value axis: AxisSpan div AxisStep, plus 1.
+std::int32_t ValueAxisTickCount(const PreparedChart& chart);
+
+// For a renderer that knows its value axis is axisPixels long: when the
+// ticks would outnumber the pixels (at least one tick is always allowed),
+// AxisStep falls back to AutomaticStep, then to the automatic step of the
+// span itself, and last to the smallest step that fits.
+void FitValueAxisStep(PreparedChart& chart, int axisPixels);
+
+}  // namespace charvo
