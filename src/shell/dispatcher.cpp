@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entry/multiple_entry.h"
 #include "entry/save_order_viewer.h"
 #include "menus/key_legends.h"
 #include "menus/menu_tree.h"
@@ -64,6 +65,42 @@ std::string NormalPath(const Program& p, int level) {
     }
 }
 
+// Starts the Multiple Entry form of a sub-menu choice; returns the step
+// letter that leads back into it, or 0 when the choice starts no form.
+char StartMultipleEntry(Program& p, int level, int item) {
+    const int h1 = p.menus.SubMenus[1].highlightedItem;
+    const int n = p.menus.TopMenus[4].highlightedItem;
+    switch (level) {
+        case 1:
+            if (item < 1 || item > 6) return 0;
+            MultipleEntry(p, 3, 2, 20, h1 + 12, 2 * (h1 - 1) + 19, item, 'i');
+            return static_cast<char>('0' + item);
+        case 2:
+            if (item >= 1 && item <= 6) {
+                MultipleEntry(p, 9, 15, 42, item + 3, 60 * (item - 1) + 1, item, 'r');
+                return static_cast<char>('0' + item);
+            }
+            if (item == 7) MultipleEntry(p, 2, 15, 42, 3, 1, 7, 'i');
+            if (item == 8) MultipleEntry(p, 2, 15, 42, 3, 61, 8, 'i');
+            return item == 7 ? 'C' : item == 8 ? 'P' : 0;
+        case 3:
+            switch (item) {
+                case 1: MultipleEntry(p, 9, 15, 38, 5, 361, 9, 'n'); return 'T';
+                case 2: MultipleEntry(p, 2, 15, 38, 6, 121, 10, 'i'); return 'C';
+                case 3: MultipleEntry(p, 1, 15, 38, 7, 1, 11, 'i'); return 'F';
+                case 4: MultipleEntry(p, 1, 15, 38, 8, 61, 12, 'i'); return 'S';
+                default: return 0;
+            }
+        case 5:
+            if (n < 1 || n > 9) return 0;
+            if (item == 5) MultipleEntry(p, 3, 2, 59, n + 7, 2 * (n - 1) + 1, n + 4, 'i');
+            if (item == 6) MultipleEntry(p, 3, 4, 59, n + 8, 4 * (n - 1) + 37, n + 5, 'i');
+            return item == 5 ? 'P' : item == 6 ? 'L' : 0;
+        default:
+            return 0;
+    }
+}
+
 void SubMenuCommand(Program& p, int level, int item) {
     if (level >= 8 && level <= 11) {
         const int annotation = p.menus.SubMenus[7].highlightedItem;
@@ -73,14 +110,11 @@ void SubMenuCommand(Program& p, int level, int item) {
     }
     if (level != 1 && level != 2 && level != 3 && level != 5) return;
     if (level != 1) p.flags.LeaveMenus = false;
-    char stepLetter = '\0';
-    // The Multiple Entry forms are started here once they exist; the path
-    // rules below already hold for them.
-    (void)item;
+    const char stepLetter = StartMultipleEntry(p, level, item);
     p.flags.ReplayActive = false;
-    if (p.flags.LeaveMenus && stepLetter != '\0') {
-        p.menus.ContextPath.Append(stepLetter);
-    } else if (!p.flags.LeaveMenus) {
+    if (p.flags.LeaveMenus) {
+        if (stepLetter != 0) p.menus.ContextPath.Append(stepLetter);
+    } else {
         p.menus.ContextPath = NormalPath(p, level);
     }
 }

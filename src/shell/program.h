@@ -10,6 +10,7 @@
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/pstring.h"
+#include "entry/multiple_entry.h"
 #include "files/document_file.h"
 #include "menus/help.h"
 #include "menus/menu_tree.h"
@@ -50,6 +51,7 @@ struct Program {
     PreparedChart chart;  // the numbers of the chart being drawn
     MainLoopState flags;
     MenuState menus;
+    EntryRowMemoryState entry;  // where each Multiple Entry form was left
     HelpState help;
     FileNames files;
     DocumentFile documentFile;

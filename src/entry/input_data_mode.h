@@ -1,0 +1,19 @@
+// INPUT DATA MODE: the Data Screen's table as a form. A highlighted field
+// moves over the item names, the set labels and the values, and what is
+// typed goes straight into the document. The form cursor (FormItem,
+// FormColumn, FormRow in DocumentRunState) and ScrollOffset outlive the form.
+#pragma once
+
+namespace charvo {
+
+struct Program;
+
+// Runs until Esc, F2 (sets LeaveMenus) or "/" (sets ToMainMenu); LastKey then
+// holds the key that ended it. Expects the Data Screen on the screen; the
+// caller redraws it afterwards.
+void InputDataMode(Program& p);
+
+// Rewrites the 15 item rows of the table for the current ScrollOffset.
+void RedrawFormRows(Program& p);
+
+}  // namespace charvo

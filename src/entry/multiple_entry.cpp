@@ -1,0 +1,343 @@
+#include "entry/multiple_entry.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "menus/help.h"
+#include "menus/menu_navigation.h"
+#include "shell/program.h"
+#include "textui/text_screen.h"
+#include "textui/window_stack.h"
+
+namespace charvo {
+
+namespace {
+
+constexpr std::uint8_t kFormAttr = 0x6F;   // white on brown
+constexpr std::uint8_t kFieldAttr = 0x76;  // brown on light grey
+constexpr int kFrameStyle = 3;             // double top and bottom, single sides
+constexpr int kScrollingCount = 15;
+constexpr int kEntryCount = 60;
+constexpr int kMaxScroll = kEntryCount - kScrollingCount;
+constexpr int kLabelWidth = 9;
+constexpr int kFirstSetLabel = 421;  // Slot9[421..426]
+constexpr int kSetLength = 60;
+constexpr int kHelpTopic = 9;
+constexpr int kHelpLegend = 9;
+constexpr std::uint8_t kLineFeed = 10;
+
+// Entries a form can reach: all 60 of the run when it scrolls, else its lines.
+int ReachableEntries(const EntryForm& f) {
+    return f.count == kScrollingCount ? kEntryCount : f.count;
+}
+
+int TableSize(int width) {
+    switch (width) {
+        case 1:
+            return static_cast<int>(decltype(ChartDocument::Slot1)::kCount);
+        case 2:
+            return static_cast<int>(decltype(ChartDocument::Slot2)::kCount);
+        case 3:
+            return static_cast<int>(decltype(ChartDocument::Slot3)::kCount);
+        case 9:
+            return static_cast<int>(decltype(ChartDocument::Slot9)::kCount);
+        default:
+            return 0;
+    }
+}
+
+void CheckArguments(const EntryForm& f) {
+    const bool countOk = f.count == 2 || f.count == 4 || f.count == kScrollingCount;
+    const bool modeOk =
+        f.mode == EntryMode::Whole || f.mode == EntryMode::Decimal || f.mode == EntryMode::Text;
+    const int size = TableSize(f.width);
+    if (size == 0 || !countOk || !modeOk || f.rowMemory < 1 || f.rowMemory > kRowMemoryCount ||
+        f.firstSlot < 1 || f.firstSlot + ReachableEntries(f) - 1 > size)
+        throw std::invalid_argument("MultipleEntry: arguments outside the document's tables");
+}
+
+bool NumberMode(const EntryForm& f) {
+    return f.mode != EntryMode::Text;
+}
+
+bool Accepted(char mode, std::uint8_t c) {
+    const bool digit = c >= '0' && c <= '9';
+    switch (mode) {
+        case EntryMode::Decimal:
+            return digit || c == '-' || c == '.';
+        case EntryMode::Whole:
+            return digit || c == '-';
+        default:
+            // A line end inside a slot would split its line of the save file.
+            return c != kLineFeed;
+    }
+}
+
+std::string Blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+std::string SetLabel(const ChartDocument& doc, int firstSlot) {
+    return doc.Slot9[kFirstSetLabel + firstSlot / kSetLength].str();
+}
+
+// Line j: number, ".", the » « markers around the field, the slot's text.
+void DrawLine(Program& p, const EntryForm& f, int j) {
+    TextScreen& screen = p.console.screen;
+    const int row = f.top + j;
+    WriteNumberAt(screen, f.scroll + j, 2, f.left + 1, row, kFormAttr);
+    WriteAt(screen, ".", f.left + 3, row, kFormAttr);
+    WriteAt(screen, "\xAF" + Blanks(f.width) + "\xAE", f.left + 4, row, kFormAttr);
+    WriteAt(screen, EntrySlotText(p.doc, f.width, f.SlotOfRow(row)), f.FieldColumn(), row,
+            kFormAttr);
+}
+
+// The set label over a values form: a run of the top edge, then " label ".
+void DrawTopLabel(Program& p, const EntryForm& f) {
+    TextScreen& screen = p.console.screen;
+    WriteAt(screen, std::string(11, '\xCD'), f.left + 4, f.top, kFormAttr);
+    WriteAt(screen, " " + SetLabel(p.doc, f.firstSlot) + " ", f.left + 4, f.top, kFormAttr);
+}
+
+void OpenEntryWindow(Program& p, const EntryForm& f) {
+    OpenFrame(p.console, p.windows, f.left, f.top, f.left + f.width + 7, f.top + f.count + 1,
+              kFormAttr, kFormAttr, kFrameStyle, 1, 0, "");
+    for (int j = 1; j <= f.count; ++j)
+        DrawLine(p, f, j);
+    TextScreen& screen = p.console.screen;
+    if (f.count == 2) {
+        WriteAt(screen, "X ", f.left + 2, f.top + 1, kFormAttr);
+        WriteAt(screen, "Y ", f.left + 2, f.top + 2, kFormAttr);
+    } else if (f.count == 4) {
+        const char* labels[] = {"X1", "Y1", "X2", "Y2"};
+        for (int j = 0; j < 4; ++j)
+            WriteAt(screen, labels[j], f.left + 1, f.top + 1 + j, kFormAttr);
+    } else if (f.mode == EntryMode::Decimal) {
+        WriteAt(screen, " L for Label ", f.left + 3, f.top + kScrollingCount + 1, kFormAttr);
+        DrawTopLabel(p, f);
+    }
+}
+
+// A remembered row of 2..15 is used, pulled inside the form's lines.
+int StartRow(const EntryRowMemoryState& memory, const EntryForm& f) {
+    const int remembered = memory.EntryRowMemory[static_cast<std::size_t>(f.rowMemory)];
+    if (remembered < 2 || remembered > 15) return f.top + 1;
+    if (remembered < f.top + 1) return f.top + 1;
+    if (remembered > f.top + f.count) return f.top + f.count;
+    return remembered;
+}
+
+void ShowField(Program& p, const EntryForm& f, std::string_view text) {
+    WriteAt(p.console.screen, Blanks(f.width), f.FieldColumn(), f.row, kFormAttr);
+    WriteAt(p.console.screen, text, f.FieldColumn(), f.row, kFormAttr);
+}
+
+// Up and down: short forms wrap, the 15-line form scrolls at its ends.
+void StepLine(Program& p, EntryForm& f, int direction) {
+    const int first = f.top + 1;
+    const int last = f.top + f.count;
+    const int next = f.row + direction;
+    if (next >= first && next <= last) {
+        f.row = next;
+        return;
+    }
+    if (f.count != kScrollingCount) {
+        f.row = direction < 0 ? last : first;
+        return;
+    }
+    const int scroll = f.scroll + direction;
+    if (scroll < 0 || scroll > kMaxScroll) {
+        Beep(p.console);
+        return;
+    }
+    f.scroll = scroll;
+    RedrawEntries(p, f);
+}
+
+void MoveLine(Program& p, EntryForm& f, std::string& typed, int direction) {
+    HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.width - 1, kFormAttr);
+    if (!typed.empty()) StoreEntrySlot(p.doc, f.width, f.SlotOfRow(f.row), typed);
+    StepLine(p, f, direction);
+    typed.clear();
+}
+
+// A dropped text must not stay on the screen as if it had been stored.
+void DropTyped(Program& p, const EntryForm& f, std::string& typed) {
+    typed.clear();
+    ShowField(p, f, EntrySlotText(p.doc, f.width, f.SlotOfRow(f.row)));
+}
+
+void Backspace(Program& p, const EntryForm& f, std::string& typed) {
+    if (!typed.empty()) typed.pop_back();
+    if (!typed.empty()) return;
+    StoreEntrySlot(p.doc, f.width, f.SlotOfRow(f.row), "");
+    ShowField(p, f, "");
+}
+
+void TypeCharacter(Program& p, const EntryForm& f, std::string& typed, std::uint8_t c) {
+    if (Accepted(f.mode, c) && static_cast<int>(typed.size()) < f.width) {
+        typed += static_cast<char>(c);
+    } else {
+        Beep(p.console);
+    }
+}
+
+// Returns when a key ends the form.
+void RunEntryKeys(Program& p, EntryForm& f) {
+    std::string typed;
+    for (;;) {
+        if (!typed.empty()) ShowField(p, f, typed);
+        HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.width - 1, kFieldAttr);
+        GotoScreen(p.console, f.row, f.FieldColumn() + static_cast<int>(typed.size()));
+        const KeyEvent key = ReadKeyEvent(p.console);
+        if (key.extended) {
+            switch (key.code) {
+                case Scan::F1:
+                    ShowHelp(p, kHelpTopic, kHelpLegend, "MultipleEntry");
+                    DropTyped(p, f, typed);
+                    break;
+                case Scan::F2:
+                    p.flags.LeaveMenus = true;
+                    return;
+                case Scan::Down:
+                    MoveLine(p, f, typed, +1);
+                    break;
+                case Scan::Up:
+                    MoveLine(p, f, typed, -1);
+                    break;
+                default:
+                    Beep(p.console);
+                    DropTyped(p, f, typed);
+                    break;
+            }
+            continue;
+        }
+        switch (key.code) {
+            case Key::Enter:
+                MoveLine(p, f, typed, +1);
+                break;
+            case Key::Esc:
+                return;
+            case Key::Slash:
+                p.flags.ToMainMenu = true;
+                return;
+            case Key::Backspace:
+                Backspace(p, f, typed);
+                break;
+            default:
+                if (f.mode == EntryMode::Decimal && (key.code == 'L' || key.code == 'l')) {
+                    EditSetLabel(p, f.firstSlot, f.left, f.top);
+                    DrawTopLabel(p, f);
+                    DropTyped(p, f, typed);
+                } else {
+                    TypeCharacter(p, f, typed, key.code);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string_view EntrySlotText(const ChartDocument& doc, int width, int index) {
+    switch (width) {
+        case 1:
+            return doc.Slot1[index].view();
+        case 2:
+            return doc.Slot2[index].view();
+        case 3:
+            return doc.Slot3[index].view();
+        default:
+            return doc.Slot9[index].view();
+    }
+}
+
+void StoreEntrySlot(ChartDocument& doc, int width, int index, std::string_view text) {
+    switch (width) {
+        case 1:
+            doc.Slot1[index] = text;
+            break;
+        case 2:
+            doc.Slot2[index] = text;
+            break;
+        case 3:
+            doc.Slot3[index] = text;
+            break;
+        default:
+            doc.Slot9[index] = text;
+            break;
+    }
+}
+
+void HighlightCells(TextScreen& screen, int column, int row, int extra, std::uint8_t attr) {
+    for (int c = column; c <= column + extra; ++c)
+        SetCellAttr(screen, c, row, attr);
+}
+
+void RedrawEntries(Program& p, const EntryForm& form) {
+    for (int j = 1; j <= form.count; ++j)
+        DrawLine(p, form, j);
+}
+
+void MultipleEntry(Program& p, int width, int count, int left, int top, int firstSlot,
+                   int rowMemory, char mode) {
+    EntryForm f{width, count, left, top, firstSlot, rowMemory, mode};
+    CheckArguments(f);
+    OpenEntryWindow(p, f);
+    f.row = StartRow(p.entry, f);
+    ShowCursor(p.console);
+    p.help.HelpCursorShown = true;
+    if (NumberMode(f)) NumLockOn(p);
+
+    RunEntryKeys(p, f);
+
+    p.entry.EntryRowMemory[static_cast<std::size_t>(f.rowMemory)] =
+        static_cast<std::int16_t>(f.row);
+    CloseFrame(p.console, p.windows);
+    if (NumberMode(f)) NumLockRestore(p);
+    HideCursor(p.console);
+}
+
+void EditSetLabel(Program& p, int firstSlot, int left, int top) {
+    Console& con = p.console;
+    OpenFrame(con, p.windows, left, top - 1, left + 16, top + 1, kFormAttr, kFormAttr, kFrameStyle,
+              0, 0, "");
+    WriteAt(con.screen, "\xC6\xCD\xCD\xCD\xAF" + Blanks(kLabelWidth) + "\xAE\xCD\xB5", left, top,
+            kFormAttr);
+    WriteAt(con.screen, "\xB3 1.\xAF" + Blanks(kLabelWidth) + "\xAE \xB3", left, top + 1,
+            kFormAttr);
+    WriteAt(con.screen, p.doc.Slot9[firstSlot].view(), left + 5, top + 1, kFormAttr);
+
+    PString<9>& label = p.doc.Slot9[kFirstSetLabel + firstSlot / kSetLength];
+    const int field = left + 5;
+    std::string typed;
+    for (;;) {
+        // Until something is typed the field shows the label that Enter would keep.
+        WriteAt(con.screen, Blanks(kLabelWidth), field, top, kFieldAttr);
+        WriteAt(con.screen, typed.empty() ? label.view() : std::string_view(typed), field, top,
+                kFieldAttr);
+        GotoScreen(con, top, field + static_cast<int>(typed.size()));
+        const KeyEvent key = ReadKeyEvent(con);
+        if (key.extended) {
+            Beep(con);
+        } else if (key.code == Key::Enter) {
+            if (!typed.empty()) label = typed;
+            break;
+        } else if (key.code == Key::Esc) {
+            break;
+        } else if (key.code == Key::Backspace) {
+            if (typed.empty()) {
+                Beep(con);
+            } else {
+                typed.pop_back();
+            }
+        } else if (key.code != kLineFeed && static_cast<int>(typed.size()) < kLabelWidth) {
+            typed += static_cast<char>(key.code);
+        } else {
+            Beep(con);
+        }
+    }
+    CloseFrame(con, p.windows);
+}
+
+}  // namespace charvo
