@@ -1,0 +1,558 @@
+#include "platform/terminal/terminal_display.h"
+
+// Function-like macros such as clear() and erase() would capture member calls
+// of the standard library; the functions themselves are enough.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_mapping.h"
+
+namespace charvo {
+
+namespace ck = terminal::curses_key;
+static_assert(ck::kCodeYes == KEY_CODE_YES && ck::kDown == KEY_DOWN && ck::kUp == KEY_UP &&
+              ck::kLeft == KEY_LEFT && ck::kRight == KEY_RIGHT && ck::kHome == KEY_HOME &&
+              ck::kBackspace == KEY_BACKSPACE && ck::kF0 == KEY_F0 && ck::kDeleteChar == KEY_DC &&
+              ck::kInsertChar == KEY_IC && ck::kNextPage == KEY_NPAGE &&
+              ck::kPreviousPage == KEY_PPAGE && ck::kEnter == KEY_ENTER &&
+              ck::kKeypadUpperLeft == KEY_A1 && ck::kKeypadUpperRight == KEY_A3 &&
+              ck::kKeypadLowerLeft == KEY_C1 && ck::kKeypadLowerRight == KEY_C3 &&
+              ck::kBackTab == KEY_BTAB && ck::kEnd == KEY_END && ck::kFind == KEY_FIND &&
+              ck::kSelect == KEY_SELECT && ck::kResize == KEY_RESIZE);
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Putting the terminal back. A signal can arrive at any moment, even inside
+// ncurses, so the signal path only writes bytes prepared in advance and
+// resets the tty modes; the ordinary path (destructor, exit, terminate) lets
+// ncurses do it properly. Whichever comes first does it; the rest do nothing.
+// This state is process-wide because signals and the terminal are.
+
+std::atomic<bool> gTerminalTaken{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "used from signal handlers");
+
+struct RestoreData {
+    char bytes[512] = {};  // for the signal path
+    std::size_t length = 0;
+    char metaOff[64] = {};  // what endwin leaves out
+    std::size_t metaOffLength = 0;
+    termios savedModes{};
+    bool haveSavedModes = false;
+};
+RestoreData gRestore;
+
+// SIGQUIT too: Ctrl+\ reaches the program as a signal in cbreak mode.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kMaxSignal = 65;
+struct sigaction gPreviousAction[kMaxSignal];
+bool gHandlerInstalled[kMaxSignal] = {};
+std::terminate_handler gPreviousTerminate = nullptr;
+bool gAtExitRegistered = false;
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void RestoreFromSignal() {
+    if (!gTerminalTaken.exchange(false)) return;
+    WriteAll(STDOUT_FILENO, gRestore.bytes, gRestore.length);
+    if (gRestore.haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gRestore.savedModes);
+}
+
+void RestoreNormally() {
+    if (!gTerminalTaken.exchange(false)) return;
+    endwin();
+    // endwin does not undo the 8-bit input mode that meta() switched on.
+    WriteAll(STDOUT_FILENO, gRestore.metaOff, gRestore.metaOffLength);
+    if (gRestore.haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gRestore.savedModes);
+}
+
+void OnSignal(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    RestoreFromSignal();
+    // Hand the signal to whatever was there before us (the default action, or
+    // a sanitizer's report). A fault raised by an instruction happens again
+    // when we return; a signal sent by kill() or raise() must be sent anew.
+    sigaction(signal, &gPreviousAction[signal], nullptr);
+    const bool faultSignal =
+        signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    const bool synchronousFault = faultSignal && info != nullptr && info->si_code > 0;
+    if (!synchronousFault) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(signal);
+    }
+    errno = savedErrno;
+}
+
+void OnTerminate() {
+    RestoreNormally();
+    if (gPreviousTerminate != nullptr) gPreviousTerminate();
+    std::abort();
+}
+
+void OnExit() {
+    RestoreNormally();
+}
+
+void InstallHandler(int signal, bool unlessIgnored) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    // A signal the parent chose to ignore (nohup) stays ignored.
+    if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_sigaction = OnSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    gPreviousAction[signal] = previous;
+    gHandlerInstalled[signal] = true;
+}
+
+// Installed before ncurses starts, so that ncurses keeps its hands off
+// SIGINT and SIGTERM (it installs its own only where it finds the default).
+void InstallHandlers() {
+    for (int s : kQuitSignals)
+        InstallHandler(s, true);
+    for (int s : kCrashSignals)
+        InstallHandler(s, false);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+    if (!gAtExitRegistered) {
+        std::atexit(OnExit);
+        gAtExitRegistered = true;
+    }
+}
+
+void RemoveHandlers() {
+    for (int s = 0; s < kMaxSignal; ++s) {
+        if (gHandlerInstalled[s]) {
+            sigaction(s, &gPreviousAction[s], nullptr);
+            gHandlerInstalled[s] = false;
+        }
+    }
+    std::set_terminate(gPreviousTerminate);
+}
+
+void AppendCapability(std::string& out, const char* name) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+        out += terminal::StripPadding(value);
+    }
+}
+
+std::size_t CopyInto(char* buffer, std::size_t capacity, const std::string& bytes) {
+    const std::size_t length = std::min(bytes.size(), capacity);
+    std::memcpy(buffer, bytes.data(), length);
+    return length;
+}
+
+// The bytes that take the terminal out of the program's modes: normal video,
+// the cursor on the last line and visible, keypad and 8-bit input off, back
+// from the alternate screen. They depend on the height, so they are made
+// again after every resize, with the signals held off meanwhile.
+void PrepareRestoreBytes(int rows) {
+    std::string bytes;
+    AppendCapability(bytes, "sgr0");
+    const char* move = tigetstr("cup");
+    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+        const char* moved = tiparm(move, std::max(rows - 1, 0), 0);
+        if (moved != nullptr) bytes += terminal::StripPadding(moved);
+    }
+    AppendCapability(bytes, "cnorm");
+    AppendCapability(bytes, "rmkx");
+    AppendCapability(bytes, "rmm");
+    AppendCapability(bytes, "rmcup");
+    std::string metaOff;
+    AppendCapability(metaOff, "rmm");
+
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    gRestore.length = CopyInto(gRestore.bytes, sizeof gRestore.bytes, bytes);
+    gRestore.metaOffLength = CopyInto(gRestore.metaOff, sizeof gRestore.metaOff, metaOff);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Only the character type: the program reads and writes numbers with '.' as
+// the decimal point whatever the user's locale says.
+void ChooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int CapabilityKey(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return 0;
+    const int code = key_defined(value);
+    return code > 0 ? code : 0;
+}
+
+// Ctrl+Left and Ctrl+Right are not in every terminal description; where the
+// type lacks them, the sequences xterm and rxvt send are taught to ncurses.
+int FindModifiedArrow(const char* capability, const char* xterm, const char* rxvt,
+                      int privateCode) {
+    int code = CapabilityKey(capability);
+    if (code == 0) code = privateCode;
+    for (const char* sequence : {xterm, rxvt}) {
+        if (key_defined(sequence) == 0) define_key(sequence, code);
+    }
+    return code;
+}
+
+// The sequences xterm-like terminals send for the keys the program uses.
+// Cursor keys come in two forms (normal and application mode), and a
+// terminal type may name only one of them, or a different terminal may be
+// behind the type set in TERM: without these the program would see Esc
+// followed by letters, and Esc opens the menus.
+void DefineCommonKeyForms() {
+    struct Form {
+        const char* sequence;
+        int code;
+    };
+    static constexpr Form kForms[] = {
+        {"\033[A", KEY_UP},      {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},    {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},    {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME},
+        {"\033OH", KEY_HOME},    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[4~", KEY_END},
+        {"\033[8~", KEY_END},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},    {"\033OP", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+        {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+        {"\033[21~", KEY_F(10)}, {"\033[Z", KEY_BTAB},
+    };
+    for (const Form& form : kForms) {
+        if (key_defined(form.sequence) == 0) define_key(form.sequence, form.code);
+    }
+}
+
+// Key codes of our own, far above those ncurses hands out.
+constexpr int kPrivateCtrlLeft = 0x7100;
+constexpr int kPrivateCtrlRight = 0x7101;
+
+constexpr int kMaxFailedReads = 100;
+
+class TerminalDisplay : public Display {
+  public:
+    TerminalDisplay();
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+    void Present(const TextScreen& screen, const CursorState& cursor) override;
+    void PresentGraphics(const GraphicsFrame& frame) override;
+    KeyEvent ReadKey() override;
+    bool KeyWaiting() override;
+    void Tone(int hertz) override;
+    void Silence() override { toneOn_ = false; }
+    void Delay(int milliseconds) override;
+
+  private:
+    struct RawKey {
+        bool isKeyCode;
+        int code;
+    };
+
+    bool BigEnough() const;
+    void WaitUntilBigEnough();
+    void Redraw();
+    void DrawRows(bool all);
+    void PlaceCursor();
+    bool ReadRaw(RawKey& key, bool wait);
+    // A key for the program, or nothing after a resize or an unusable key.
+    bool Interpret(const RawKey& raw, KeyEvent& event);
+
+    SCREEN* screen_ = nullptr;
+    terminal::ColorMode colorMode_ = terminal::ColorMode::Monochrome;
+    terminal::DynamicKeys dynamicKeys_;
+    TextScreen wanted_{};  // the last screen the program presented
+    TextScreen drawn_{};   // what stdscr holds
+    CursorState cursor_{};
+    bool presented_ = false;
+    bool drawnValid_ = false;
+    int cursorVisibility_ = -1;
+    bool toneOn_ = false;
+    std::deque<KeyEvent> pending_;
+};
+
+TerminalDisplay::TerminalDisplay() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        throw std::runtime_error(
+            "the terminal display needs a terminal on standard input and output "
+            "(use --headless to run without one)");
+    }
+    if (gTerminalTaken.load()) throw std::runtime_error("the terminal is already open");
+    ChooseUtf8Locale();
+    gRestore.haveSavedModes = tcgetattr(STDIN_FILENO, &gRestore.savedModes) == 0;
+    InstallHandlers();
+
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        RemoveHandlers();
+        const char* type = std::getenv("TERM");
+        throw std::runtime_error("cannot use the terminal type \"" +
+                                 EscapeForMessage(type != nullptr ? type : "") + "\"");
+    }
+    PrepareRestoreBytes(getmaxy(stdscr));
+    gTerminalTaken.store(true);
+
+    cbreak();  // not raw(): Ctrl+C still ends the program
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(25);
+    // Finish every update even while keys are waiting: the program presents
+    // exactly when it wants the screen seen (before delays and key waits).
+    typeahead(-1);
+
+    if (has_colors() && start_color() == OK) {
+        colorMode_ = terminal::ChooseColorMode(true, COLORS, COLOR_PAIRS);
+    }
+    for (const terminal::PairDefinition& p : terminal::PairDefinitions(colorMode_)) {
+        init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+                  static_cast<short>(p.background));
+    }
+
+    DefineCommonKeyForms();
+    dynamicKeys_.ctrlLeft = FindModifiedArrow("kLFT5", "\033[1;5D", "\033Od", kPrivateCtrlLeft);
+    dynamicKeys_.ctrlRight = FindModifiedArrow("kRIT5", "\033[1;5C", "\033Oc", kPrivateCtrlRight);
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    RestoreNormally();
+    RemoveHandlers();
+    if (screen_ != nullptr) delscreen(screen_);
+}
+
+bool TerminalDisplay::BigEnough() const {
+    return getmaxy(stdscr) >= kScreenRows && getmaxx(stdscr) >= kScreenColumns;
+}
+
+// Keys typed while the notice shows are dropped: the user cannot see what
+// they would do.
+void TerminalDisplay::WaitUntilBigEnough() {
+    while (!BigEnough()) {
+        const int columns = getmaxx(stdscr);
+        wattrset(stdscr, A_NORMAL);
+        werase(stdscr);
+        const std::string notice = terminal::SizeNotice(columns, getmaxy(stdscr));
+        // Broken at blanks so that a narrow window still reads it.
+        std::size_t start = 0;
+        for (int row = 0; row < getmaxy(stdscr) && start < notice.size(); ++row) {
+            std::size_t length = std::min<std::size_t>(notice.size() - start, columns);
+            if (start + length < notice.size()) {
+                const std::size_t blank = notice.rfind(' ', start + length);
+                if (blank != std::string::npos && blank > start) length = blank - start;
+            }
+            mvwaddnstr(stdscr, row, 0, notice.c_str() + start, static_cast<int>(length));
+            start += length;
+            while (start < notice.size() && notice[start] == ' ')
+                ++start;
+        }
+        leaveok(stdscr, TRUE);
+        wrefresh(stdscr);
+        drawnValid_ = false;
+        RawKey raw{};
+        if (!ReadRaw(raw, true)) throw NoMoreKeys("the terminal closed");
+        PrepareRestoreBytes(getmaxy(stdscr));
+    }
+    Redraw();
+}
+
+// Everything again, after a resize: the terminal may have moved or lost text.
+void TerminalDisplay::Redraw() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    drawnValid_ = false;
+    if (presented_) {
+        DrawRows(true);
+        PlaceCursor();
+    }
+    wrefresh(stdscr);
+}
+
+void TerminalDisplay::DrawRows(bool all) {
+    cchar_t cells[kScreenColumns];
+    for (int row = 1; row <= kScreenRows; ++row) {
+        const auto begin = wanted_.bytes.begin() + TextScreen::Offset(1, row);
+        const auto end = begin + kScreenColumns * 2;
+        if (!all && drawnValid_ &&
+            std::equal(begin, end, drawn_.bytes.begin() + TextScreen::Offset(1, row))) {
+            continue;
+        }
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const terminal::CellLook look =
+                terminal::LookForAttr(wanted_.Attr(column, row), colorMode_);
+            attr_t attrs = A_NORMAL;
+            if (look.bold) attrs |= A_BOLD;
+            if (look.blink) attrs |= A_BLINK;
+            if (look.reverse) attrs |= A_REVERSE;
+            // Never the byte itself: the glyph, so no cell can send a control code.
+            const wchar_t text[2] = {
+                static_cast<wchar_t>(Cp437ToUnicode(wanted_.Char(column, row))), L'\0'};
+            setcchar(&cells[column - 1], text, attrs, static_cast<short>(look.pair), nullptr);
+        }
+        // Writes the row without moving the cursor, so the bottom-right cell
+        // cannot scroll the screen.
+        mvwadd_wchnstr(stdscr, row - 1, 0, cells, kScreenColumns);
+        std::copy(begin, end, drawn_.bytes.begin() + TextScreen::Offset(1, row));
+    }
+    drawnValid_ = true;
+}
+
+void TerminalDisplay::PlaceCursor() {
+    const int visibility = !cursor_.Visible() ? 0 : (cursor_.startLine <= 2 ? 2 : 1);
+    if (visibility != cursorVisibility_) {
+        if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+        cursorVisibility_ = visibility;
+    }
+    // A hidden cursor may stay wherever the last change left it: no bytes for
+    // moving something nobody sees.
+    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+    const int row = std::clamp(cursor_.row, 1, kScreenRows);
+    const int column = std::clamp(cursor_.column, 1, kScreenColumns);
+    wmove(stdscr, row - 1, column - 1);
+}
+
+void TerminalDisplay::Present(const TextScreen& screen, const CursorState& cursor) {
+    wanted_ = screen;
+    cursor_ = cursor;
+    presented_ = true;
+    if (!BigEnough()) {
+        WaitUntilBigEnough();
+        return;
+    }
+    DrawRows(false);
+    PlaceCursor();
+    // One refresh: ncurses compares with what the terminal shows and sends
+    // only the cells that changed.
+    wrefresh(stdscr);
+}
+
+void TerminalDisplay::PresentGraphics(const GraphicsFrame& /*frame*/) {
+    // The chart is drawn into the terminal by the graphics presenter.
+}
+
+bool TerminalDisplay::ReadRaw(RawKey& key, bool wait) {
+    nodelay(stdscr, wait ? FALSE : TRUE);
+    int failures = 0;
+    for (;;) {
+        wint_t ch = 0;
+        const int result = wget_wch(stdscr, &ch);
+        if (result == KEY_CODE_YES || result == OK) {
+            key = RawKey{result == KEY_CODE_YES, static_cast<int>(ch)};
+            return true;
+        }
+        if (!wait) return false;
+        // A blocking read fails at end of input (the terminal went away) or,
+        // rarely, when a signal interrupts it.
+        if (++failures > kMaxFailedReads) return false;
+    }
+}
+
+bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
+    const terminal::MappedKey mapped =
+        terminal::MapTerminalKey(raw.isKeyCode, raw.code, dynamicKeys_);
+    switch (mapped.kind) {
+        case terminal::KeyKind::Key:
+            event = mapped.event;
+            return true;
+        case terminal::KeyKind::Resize:
+            PrepareRestoreBytes(getmaxy(stdscr));
+            if (BigEnough()) {
+                Redraw();
+            } else {
+                WaitUntilBigEnough();
+            }
+            return false;
+        case terminal::KeyKind::NoByte:
+            beep();  // typed a character the PC could not type
+            return false;
+        case terminal::KeyKind::Ignored:
+            return false;
+    }
+    return false;
+}
+
+KeyEvent TerminalDisplay::ReadKey() {
+    if (!pending_.empty()) {
+        const KeyEvent event = pending_.front();
+        pending_.pop_front();
+        return event;
+    }
+    for (;;) {
+        RawKey raw{};
+        if (!ReadRaw(raw, true)) throw NoMoreKeys("the terminal closed");
+        KeyEvent event;
+        if (Interpret(raw, event)) return event;
+    }
+}
+
+bool TerminalDisplay::KeyWaiting() {
+    if (!pending_.empty()) return true;
+    RawKey raw{};
+    while (ReadRaw(raw, false)) {
+        KeyEvent event;
+        if (Interpret(raw, event)) {
+            pending_.push_back(event);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A terminal has one sound: ring once when the speaker starts after silence,
+// so Beep's two tones make one bell.
+void TerminalDisplay::Tone(int /*hertz*/) {
+    if (!toneOn_) beep();
+    toneOn_ = true;
+}
+
+void TerminalDisplay::Delay(int milliseconds) {
+    if (milliseconds > 0) napms(milliseconds);
+}
+
+}  // namespace
+
+std::unique_ptr<Display> OpenTerminalDisplay() {
+    return std::make_unique<TerminalDisplay>();
+}
+
+}  // namespace charvo
