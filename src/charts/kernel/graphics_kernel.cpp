@@ -1,0 +1,305 @@
+// Kernel state, view port, pixels and lines. Fills are in kernel_fill.cpp,
+// ellipses and pie slices in kernel_arc.cpp, text in kernel_text.cpp.
+#include "charts/kernel/graphics_kernel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "charts/kernel/font_data.h"
+
+namespace charvo {
+
+namespace {
+
+// Products of two screen-sized differences can exceed 64 bits when callers
+// pass coordinates near the ends of the int range.
+__extension__ typedef __int128 Wide;
+
+constexpr std::uint16_t kLinePatterns[4] = {
+    0xFFFF,  // solid
+    0xCCCC,  // dotted: two on, two off
+    0xFC78,  // centre: long dash, short dash
+    0xF8F8,  // dashed
+};
+
+}  // namespace
+
+GraphicsKernel::GraphicsKernel() {
+    fillStack_.reserve(1024);
+    graphdefaults();
+}
+
+int GraphicsKernel::registerbgidriver(int driver) {
+    if (driver == GraphDriver::kEga) return driver;
+    SetError(GraphResult::kInvalidDriver);
+    return GraphResult::kInvalidDriver;
+}
+
+int GraphicsKernel::registerbgifont(int font) {
+    if (font >= FontId::kTriplex && font <= FontId::kSimplex) return font;
+    SetError(GraphResult::kInvalidFontNum);
+    return GraphResult::kInvalidFontNum;
+}
+
+void GraphicsKernel::initgraph(int& graphdriver, int& graphmode, std::string_view) {
+    if (graphdriver == GraphDriver::kDetect) {
+        graphdriver = GraphDriver::kEga;
+        graphmode = GraphDriver::kEgaHiMode;
+    }
+    if (graphdriver != GraphDriver::kEga) {
+        error_ = GraphResult::kInvalidDriver;
+        graphdriver = error_;
+        return;
+    }
+    if (graphmode != GraphDriver::kEgaHiMode) {
+        error_ = GraphResult::kInvalidMode;
+        graphdriver = error_;
+        return;
+    }
+    graphdefaults();
+    cleardevice();
+    inGraphics_ = true;
+    error_ = GraphResult::kOk;
+}
+
+int GraphicsKernel::graphresult() {
+    int result = error_;
+    error_ = GraphResult::kOk;
+    return result;
+}
+
+void GraphicsKernel::closegraph() {
+    inGraphics_ = false;
+}
+
+void GraphicsKernel::restorecrtmode() {
+    inGraphics_ = false;
+}
+
+void GraphicsKernel::graphdefaults() {
+    viewport_ = ViewPortType{};
+    color_ = getmaxcolor();
+    bkcolor_ = 0;
+    frame_.palette = GraphicsFrame::DefaultPalette();
+    line_ = LineSettingsType{};
+    fill_ = FillSettingsType{FillStyle::kSolid, getmaxcolor()};
+    userFill_.fill(0xFF);
+    text_ = TextSettingsType{};
+    cpX_ = 0;
+    cpY_ = 0;
+}
+
+void GraphicsKernel::getaspectratio(int& xasp, int& yasp) const {
+    xasp = kAspectX;
+    yasp = kAspectY;
+}
+
+void GraphicsKernel::setviewport(int left, int top, int right, int bottom, bool clip) {
+    if (left < 0 || top < 0 || right > getmaxx() || bottom > getmaxy() || left > right ||
+        top > bottom) {
+        SetError(GraphResult::kError);
+        return;
+    }
+    viewport_ = ViewPortType{left, top, right, bottom, clip};
+    cpX_ = 0;
+    cpY_ = 0;
+}
+
+GraphicsKernel::Rect GraphicsKernel::ClipRect() const {
+    if (viewport_.clip)
+        return Rect{viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
+    return Rect{0, 0, getmaxx(), getmaxy()};
+}
+
+void GraphicsKernel::clearviewport() {
+    for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
+        std::uint8_t* row = &frame_.pixels[y * GraphicsFrame::kWidth];
+        std::fill(row + viewport_.left, row + viewport_.right + 1, std::uint8_t{0});
+    }
+    cpX_ = 0;
+    cpY_ = 0;
+}
+
+void GraphicsKernel::cleardevice() {
+    frame_.pixels.fill(0);
+    cpX_ = 0;
+    cpY_ = 0;
+}
+
+void GraphicsKernel::setbkcolor(int color) {
+    bkcolor_ = color & 15;
+    frame_.palette[0] = static_cast<std::uint8_t>(bkcolor_);
+}
+
+void GraphicsKernel::setpalette(int entry, int color) {
+    if (entry < 0 || entry > 15 || color < 0 || color > 15) {
+        SetError(GraphResult::kError);
+        return;
+    }
+    frame_.palette[entry] = static_cast<std::uint8_t>(color);
+}
+
+void GraphicsKernel::setlinestyle(int linestyle, std::uint16_t upattern, int thickness) {
+    if (linestyle < LineStyle::kSolid || linestyle > LineStyle::kUserBit) {
+        SetError(GraphResult::kError);
+        return;
+    }
+    line_.linestyle = linestyle;
+    line_.upattern = upattern;
+    line_.thickness = thickness >= 2 ? LineStyle::kThickWidth : LineStyle::kNormWidth;
+}
+
+std::uint16_t GraphicsKernel::LinePattern() const {
+    if (line_.linestyle == LineStyle::kUserBit) return line_.upattern;
+    return kLinePatterns[line_.linestyle];
+}
+
+void GraphicsKernel::Plot(std::int64_t x, std::int64_t y, std::uint8_t color, const Rect& clip) {
+    if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
+    frame_.pixels[y * GraphicsFrame::kWidth + x] = color;
+}
+
+void GraphicsKernel::putpixel(int x, int y, int color) {
+    Plot(AbsX(x), AbsY(y), static_cast<std::uint8_t>(color & 15), ClipRect());
+}
+
+int GraphicsKernel::getpixel(int x, int y) const {
+    std::int64_t ax = AbsX(x);
+    std::int64_t ay = AbsY(y);
+    if (ax < 0 || ax > getmaxx() || ay < 0 || ay > getmaxy()) return 0;
+    return frame_.pixels[ay * GraphicsFrame::kWidth + ax];
+}
+
+// Bresenham's line in closed form: at step i along the major axis the minor
+// coordinate has moved floor((2 i dminor + n) / 2n), n the major length.
+// Only the steps inside the clip rectangle's major range are visited, so a
+// line of any length costs at most one pass across the screen; the pattern
+// keeps its phase from the true start of the line.
+void GraphicsKernel::ThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                              std::uint16_t pattern, std::uint8_t color, const Rect& clip) {
+    const std::int64_t adx = std::llabs(x2 - x1);
+    const std::int64_t ady = std::llabs(y2 - y1);
+    const bool xMajor = adx >= ady;
+    const std::int64_t n = xMajor ? adx : ady;
+    const std::int64_t dminor = xMajor ? ady : adx;
+    const std::int64_t majorStart = xMajor ? x1 : y1;
+    const std::int64_t minorStart = xMajor ? y1 : x1;
+    const int majorStep = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+    const int minorStep = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    const std::int64_t clipLo = xMajor ? clip.x1 : clip.y1;
+    const std::int64_t clipHi = xMajor ? clip.x2 : clip.y2;
+    const std::int64_t minorLo = xMajor ? clip.y1 : clip.x1;
+    const std::int64_t minorHi = xMajor ? clip.y2 : clip.x2;
+
+    if (n == 0) {
+        if (pattern & 0x8000) Plot(x1, y1, color, clip);
+        return;
+    }
+    std::int64_t first = majorStep > 0 ? clipLo - majorStart : majorStart - clipHi;
+    std::int64_t last = majorStep > 0 ? clipHi - majorStart : majorStart - clipLo;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, n);
+    if (first > last) return;
+
+    std::int64_t q = 0;
+    std::int64_t r = n;
+    if (first > 0) {
+        const Wide twoN = Wide{2} * n;
+        const Wide start = Wide{2} * first * dminor + n;
+        q = static_cast<std::int64_t>(start / twoN);
+        r = static_cast<std::int64_t>(start % twoN);
+    }
+    const std::int64_t twoNarrow = 2 * n;
+    const std::int64_t twoMinor = 2 * dminor;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = majorStart + majorStep * i;
+        const std::int64_t minor = minorStart + minorStep * q;
+        if (minor >= minorLo && minor <= minorHi && (pattern & (0x8000u >> (i & 15)))) {
+            const std::int64_t x = xMajor ? major : minor;
+            const std::int64_t y = xMajor ? minor : major;
+            frame_.pixels[y * GraphicsFrame::kWidth + x] = color;
+        }
+        r += twoMinor;
+        if (r >= twoNarrow) {
+            r -= twoNarrow;
+            ++q;
+        }
+    }
+}
+
+// A thick line is three thin ones side by side, across the minor axis.
+void GraphicsKernel::StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                std::uint16_t pattern, int thickness) {
+    const Rect clip = ClipRect();
+    const std::uint8_t color = static_cast<std::uint8_t>(color_);
+    ThinLine(x1, y1, x2, y2, pattern, color, clip);
+    if (thickness < LineStyle::kThickWidth) return;
+    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    for (int offset : {-1, 1}) {
+        if (xMajor) {
+            ThinLine(x1, y1 + offset, x2, y2 + offset, pattern, color, clip);
+        } else {
+            ThinLine(x1 + offset, y1, x2 + offset, y2, pattern, color, clip);
+        }
+    }
+}
+
+void GraphicsKernel::moveto(int x, int y) {
+    cpX_ = x;
+    cpY_ = y;
+}
+
+void GraphicsKernel::line(int x1, int y1, int x2, int y2) {
+    StyledLine(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2), LinePattern(), line_.thickness);
+}
+
+void GraphicsKernel::lineto(int x, int y) {
+    line(cpX_, cpY_, x, y);
+    moveto(x, y);
+}
+
+void GraphicsKernel::rectangle(int left, int top, int right, int bottom) {
+    line(left, top, right, top);
+    line(right, top, right, bottom);
+    line(right, bottom, left, bottom);
+    line(left, bottom, left, top);
+}
+
+void GraphicsKernel::drawpoly(std::span<const PointType> points) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    }
+}
+
+void GraphicsKernel::bar3d(int left, int top, int right, int bottom, int depth, bool topflag) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    bar(left, top, right, bottom);
+    rectangle(left, top, right, bottom);
+    if (depth == 0) return;
+    // Computed wide: the far corners may lie beyond the int range.
+    const std::int64_t d = depth;
+    const std::uint16_t pattern = LinePattern();
+    const int thickness = line_.thickness;
+    const std::int64_t l = AbsX(left), r = AbsX(right), t = AbsY(top), b = AbsY(bottom);
+    StyledLine(r, b, r + d, b - d, pattern, thickness);
+    StyledLine(r + d, b - d, r + d, t - d, pattern, thickness);
+    if (topflag) {
+        StyledLine(r, t, r + d, t - d, pattern, thickness);
+        StyledLine(l, t, l + d, t - d, pattern, thickness);
+        StyledLine(l + d, t - d, r + d, t - d, pattern, thickness);
+    }
+}
+
+void GraphicsKernel::DrawConsoleGlyph(int column, int row, std::uint8_t character, int color) {
+    if (column < 0 || column >= 80 || row < 0 || row >= 25) return;
+    const auto& glyph = kFont8x14[character];
+    const std::uint8_t ink = static_cast<std::uint8_t>(color & 15);
+    for (int r = 0; r < 14; ++r) {
+        std::uint8_t* out = &frame_.pixels[(row * 14 + r) * GraphicsFrame::kWidth + column * 8];
+        for (int c = 0; c < 8; ++c)
+            out[c] = (glyph[r] & (0x80 >> c)) ? ink : 0;
+    }
+}
+
+}  // namespace charvo

@@ -1,0 +1,197 @@
+#include "platform/png/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace charvo {
+
+namespace {
+
+constexpr int kWidth = GraphicsFrame::kWidth;
+constexpr int kHeight = GraphicsFrame::kHeight;
+constexpr int kPackedRowBytes = kWidth / 2;  // two 4-bit pixels a byte
+
+// libpng reports errors by longjmp, so the functions that call it hold only
+// trivially destructible objects; the message comes back in this record.
+struct PngFailure {
+    char message[160] = "";
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+bool EncodePng(std::FILE* file, const GraphicsFrame& frame, const png_byte* packed,
+               PngFailure* failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // Palette images compress best unfiltered; charts are mostly flat areas,
+    // which a fast compression level packs nearly as tightly as a slow one.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, kWidth, kHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        const RgbColour& c = kPcColours[frame.palette[i] & 15];
+        palette[i] = png_color{c.r, c.g, c.b};
+    }
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < kHeight; ++y) {
+        png_write_row(png, packed + y * kPackedRowBytes);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* paletteSize,
+               PngFailure* failure) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, type = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &type, nullptr, nullptr, nullptr);
+    png_colorp filePalette = nullptr;
+    int count = 0;
+    if (width != kWidth || height != kHeight || type != PNG_COLOR_TYPE_PALETTE || depth > 8 ||
+        png_get_PLTE(png, info, &filePalette, &count) == 0 || count > 16) {
+        std::snprintf(failure->message, sizeof failure->message,
+                      "not a 640x350 palette image of 16 colours");
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        palette[i] = filePalette[i];
+    *paletteSize = count;
+    png_set_packing(png);  // one byte per pixel
+    png_read_update_info(png, info);
+    png_bytep rows[kHeight];
+    for (int y = 0; y < kHeight; ++y)
+        rows[y] = &frame->pixels[y * kWidth];
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+void Report(std::string* error, const std::string& text) {
+    if (error != nullptr) *error = text;
+}
+
+}  // namespace
+
+bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error) {
+    std::vector<png_byte> packed(static_cast<std::size_t>(kPackedRowBytes) * kHeight);
+    for (int i = 0; i < kWidth * kHeight; i += 2) {
+        packed[i / 2] =
+            static_cast<png_byte>(((frame.pixels[i] & 15) << 4) | (frame.pixels[i + 1] & 15));
+    }
+    // Written beside the target and renamed over it, so a failed write
+    // leaves whatever was there before.
+    const std::string partial = path + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr) {
+        Report(error, "cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    PngFailure failure;
+    bool ok = EncodePng(file, frame, packed.data(), &failure);
+    std::string why = failure.message;
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && std::rename(partial.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        std::remove(partial.c_str());
+        Report(error, "cannot write " + path + ": " + why);
+    }
+    return ok;
+}
+
+bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        Report(error, "cannot read " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    PngFailure failure;
+    png_color palette[16];
+    int count = 0;
+    const bool ok = DecodePng(file, frame, palette, &count, &failure);
+    std::fclose(file);
+    if (!ok) {
+        Report(error, "cannot read " + path + ": " + failure.message);
+        return false;
+    }
+    frame->palette = GraphicsFrame::DefaultPalette();
+    for (int i = 0; i < count; ++i) {
+        const RgbColour shown{palette[i].red, palette[i].green, palette[i].blue};
+        int pc = 0;
+        while (pc < 16 && kPcColours[pc] != shown)
+            ++pc;
+        if (pc == 16) {
+            Report(error, "cannot read " + path + ": palette entry " + std::to_string(i) +
+                              " is not a PC colour");
+            return false;
+        }
+        frame->palette[i] = static_cast<std::uint8_t>(pc);
+    }
+    for (std::uint8_t p : frame->pixels) {
+        if (p >= count) {
+            Report(error, "cannot read " + path + ": a pixel has no palette entry");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace charvo
