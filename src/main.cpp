@@ -13,6 +13,9 @@
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/terminal/terminal_display.h"
+#include "platform/png/png_writer.h"
+#include "platform/printer/printer_channel.h"
+#include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
 #include "shell/program.h"
@@ -45,6 +48,21 @@ bool WriteDump(const std::string& path, const charvo::Console& con) {
     return static_cast<bool>(out);
 }
 
+void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
+    if (cl.printer) p.printer = charvo::MakePrinterChannel(*cl.printer, p.directory);
+}
+
+int RunBatch(const charvo::CommandLine& cl) {
+    charvo::BatchJob job;
+    job.name = *cl.name;
+    job.pngPath = cl.exportPng;
+    job.printPath = cl.printTo;
+    job.printMode = cl.printMode.value_or('1');
+    job.leftMargin = cl.leftMargin;
+    job.topMargin = cl.topMargin;
+    return charvo::RunBatchJob(job);
+}
+
 int RunHeadless(const charvo::CommandLine& cl) {
     std::string script;
     if (!ReadWhole(*cl.keysPath, script))
@@ -57,6 +75,7 @@ int RunHeadless(const charvo::CommandLine& cl) {
     }
     charvo::HeadlessDisplay display(std::move(keys));
     auto program = std::make_unique<charvo::Program>(display);
+    UsePrinter(*program, cl);
     int code;
     try {
         code = charvo::MainProgram(*program, cl.name);
@@ -65,6 +84,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
     }
     if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console))
         return Fail("cannot write " + charvo::EscapeForMessage(*cl.dumpPath));
+    std::string error;
+    if (cl.dumpPngPath && !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error))
+        return Fail(charvo::EscapeForMessage(error));
     return code;
 }
 
@@ -76,6 +98,7 @@ int RunTerminal(const charvo::CommandLine& cl) {
         return Fail(e.what());
     }
     auto program = std::make_unique<charvo::Program>(*display);
+    UsePrinter(*program, cl);
     try {
         return charvo::MainProgram(*program, cl.name);
     } catch (const charvo::NoMoreKeys&) {
@@ -101,5 +124,6 @@ int main(int argc, char** argv) {
         std::cout << "charvo " << CHARVO_VERSION << "\n";
         return 0;
     }
+    if (cl.exportPng || cl.printTo) return RunBatch(cl);
     return cl.headless ? RunHeadless(cl) : RunTerminal(cl);
 }

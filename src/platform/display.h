@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/graphics_frame.h"
+
 namespace charvo {
 
 constexpr int kScreenColumns = 80;
@@ -54,6 +56,8 @@ public:
     virtual ~Display() = default;
     // Shows the given cells and cursor as the current text screen.
     virtual void Present(const TextScreen& screen, const CursorState& cursor) = 0;
+    // Shows the graphics screen; the next Present returns to the text screen.
+    virtual void PresentGraphics(const GraphicsFrame& frame) = 0;
     // Waits for one key; the caller has presented the screen just before.
     virtual KeyEvent ReadKey() = 0;
     // True when a key can be read without waiting.

@@ -18,6 +18,20 @@ std::optional<std::string> OptionValue(std::string_view arg, std::string_view op
     return std::string(rest.substr(1));
 }
 
+// A margin is a whole number of the range the print dialog takes.
+int Margin(std::string_view option, const std::string& value) {
+    std::size_t used = 0;
+    int number = 0;
+    try {
+        number = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || number < -999 || number > 9999)
+        throw UsageError(std::string(option) + " takes a whole number");
+    return number;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -38,8 +52,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (auto keys = OptionValue(arg, "--keys")) {
             cl.keysPath = *keys;
+        } else if (auto dumpPng = OptionValue(arg, "--dump-png")) {
+            cl.dumpPngPath = *dumpPng;
         } else if (auto dump = OptionValue(arg, "--dump")) {
             cl.dumpPath = *dump;
+        } else if (auto printer = OptionValue(arg, "--printer")) {
+            cl.printer = *printer;
+        } else if (auto png = OptionValue(arg, "--export-png")) {
+            cl.exportPng = *png;
+        } else if (auto printTo = OptionValue(arg, "--print-to")) {
+            cl.printTo = *printTo;
+        } else if (auto mode = OptionValue(arg, "--print-mode")) {
+            if (mode->size() != 1 || (*mode)[0] < '1' || (*mode)[0] > '4')
+                throw UsageError("--print-mode takes 1, 2, 3 or 4");
+            cl.printMode = (*mode)[0];
+        } else if (auto left = OptionValue(arg, "--left-margin")) {
+            cl.leftMargin = Margin("--left-margin", *left);
+        } else if (auto top = OptionValue(arg, "--top-margin")) {
+            cl.topMargin = Margin("--top-margin", *top);
         } else {
             throw UsageError("unknown option " + EscapeForMessage(arg));
         }
@@ -48,6 +78,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.keysPath && !cl.headless) throw UsageError("--keys goes with --headless");
     if (cl.dumpPath && !cl.headless) throw UsageError("--dump goes with --headless");
     if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
+    if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
+    const bool batch = cl.exportPng || cl.printTo;
+    if (cl.exportPng && cl.printTo) throw UsageError("--export-png and --print-to are separate jobs");
+    if (batch && cl.headless) throw UsageError("--export-png and --print-to need no --headless");
+    if (batch && !cl.name) throw UsageError("the document NAME is missing");
+    if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
+    if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
+        throw UsageError("--print-mode and the margins go with --print-to");
     return cl;
 }
 
@@ -57,6 +95,13 @@ std::string UsageText() {
            "  --headless --keys=FILE|- [--dump=FILE]\n"
            "                       run without a screen on a key script; write the\n"
            "                       final screen to FILE\n"
+           "  --dump-png=FILE      with --headless: the graphics screen last shown, as PNG\n"
+           "  --printer=PATH|'|COMMAND'\n"
+           "                       where print jobs go (default LPT1.PRN, appended)\n"
+           "  --export-png=FILE NAME\n"
+           "                       draw NAME's chart without a screen and write it as PNG\n"
+           "  --print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME\n"
+           "                       draw NAME's chart and write the print stream to FILE\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

@@ -17,6 +17,13 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::string> keysPath;  // "-" for standard input
     std::optional<std::string> dumpPath;
+    std::optional<std::string> dumpPngPath;
+    std::optional<std::string> printer;  // a path, or "|COMMAND"
+    std::optional<std::string> exportPng;
+    std::optional<std::string> printTo;
+    std::optional<char> printMode;
+    std::optional<int> leftMargin;
+    std::optional<int> topMargin;
     bool help = false;
     bool version = false;
 };

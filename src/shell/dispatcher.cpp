@@ -6,6 +6,7 @@
 #include "entry/save_order_viewer.h"
 #include "menus/key_legends.h"
 #include "menus/menu_tree.h"
+#include "print/print_dialog.h"
 #include "shell/program.h"
 
 namespace charvo {
@@ -32,8 +33,9 @@ void TopMenuCommand(Program& p, int topMenu, int item) {
                 p.flags.GraphRequested = true;
             } else if (item == 2) {
                 SaveOrderViewer(p);
+            } else if (item == 3) {
+                PrintDialog(p);
             }
-            // Print arrives with the print dialog.
             break;
         case 7:
             ShowLegend(p, 8);

@@ -1,5 +1,7 @@
 #include "shell/main_program.h"
 
+#include "charts/graphics_screen.h"
+#include "document/chart_data.h"
 #include "files/document_file.h"
 #include "entry/input_data_mode.h"
 #include "entry/save_order_viewer.h"
@@ -96,8 +98,23 @@ void InnerLoopKey(Program& p) {
     DrawDataScreen(p);
 }
 
+// Prepares the numbers, enters the graphics screen and draws the chart of
+// the type letter; the chart's key returns here.
+void DrawRequestedChart(Program& p) {
+    p.flags.StackedType = false;
+    PrepareChartData(p.doc, p.chart);
+    if (!EnterGraphics(p)) return;
+    const std::string_view type = p.doc.Slot1[170];
+    const char letter = type.empty() ? ' ' : type[0];
+    p.flags.StackedType = std::string_view("BDFHLM").find(letter) != std::string_view::npos;
+    p.flags.LineType = std::string_view("JKLM").find(letter) != std::string_view::npos;
+    DrawChart(p);
+    LeaveGraphics(p);
+}
+
 void OuterLoopPass(Program& p) {
     p.windows.WindowShadow = 0;
+    p.graphics.restorecrtmode();
     p.flags.GraphRequested = false;
     p.flags.QuitRequested = false;
     ShowBanner(p);
@@ -106,7 +123,7 @@ void OuterLoopPass(Program& p) {
     CloseWindow(p.console, p.windows);
     SetCursorVisible(p.console, 1);
     if (p.flags.QuitRequested) return;
-    // A requested chart is drawn here once the graphics screen exists.
+    if (p.flags.GraphRequested) DrawRequestedChart(p);
     BuildMenuTree(p);
     p.flags.ReplayActive = true;
     p.menus.ContextPath = PString<6>("v");

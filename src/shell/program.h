@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "charts/chart_geometry.h"
+#include "charts/kernel/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/pstring.h"
@@ -15,6 +17,8 @@
 #include "menus/help.h"
 #include "menus/menu_tree.h"
 #include "platform/display.h"
+#include "platform/printer/printer_channel.h"
+#include "print/print_settings.h"
 #include "textui/console.h"
 #include "textui/window_stack.h"
 
@@ -49,6 +53,8 @@ struct Program {
     ChartDocument doc;
     DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
     PreparedChart chart;  // the numbers of the chart being drawn
+    ChartGeometry geometry;
+    GraphicsKernel graphics;
     MainLoopState flags;
     MenuState menus;
     EntryRowMemoryState entry;  // where each Multiple Entry form was left
@@ -56,6 +62,9 @@ struct Program {
     FileNames files;
     DocumentFile documentFile;
     std::filesystem::path directory;  // where document names are looked up
+    PrintSettings print;  // margins, density and line spacing of the print dialog
+    // Where print jobs go; after `directory`, which the default is relative to.
+    std::unique_ptr<PrinterChannel> printer = MakePrinterChannel(kDefaultPrinterTarget, directory);
 };
 
 }  // namespace charvo

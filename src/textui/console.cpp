@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "charts/kernel/graphics_kernel.h"
+
 namespace charvo {
 
 namespace {
@@ -31,7 +33,12 @@ void DeleteRow(Console& con, int row) {
     BlankRow(con, con.window.y2);
 }
 
+constexpr std::size_t kTranscriptLimit = 4096;
+
 void LineFeed(Console& con) {
+    if (con.ConsoleBiosOutput && con.graphics != nullptr && !con.biosTranscript.empty() &&
+        con.biosTranscript.back() != ' ' && con.biosTranscript.size() < kTranscriptLimit)
+        con.biosTranscript += ' ';
     if (con.cursorY < con.window.y2) {
         ++con.cursorY;
     } else {
@@ -63,7 +70,12 @@ void WriteChar(Console& con, std::uint8_t c) {
         default:
             break;
     }
-    PutCell(con, con.cursorX, con.cursorY, c, con.ConsoleAttr);
+    if (con.ConsoleBiosOutput && con.graphics != nullptr) {
+        con.graphics->DrawConsoleGlyph(con.cursorX - 1, con.cursorY - 1, c, con.ConsoleAttr & 0x0F);
+        if (con.biosTranscript.size() < kTranscriptLimit) con.biosTranscript += static_cast<char>(c);
+    } else {
+        PutCell(con, con.cursorX, con.cursorY, c, con.ConsoleAttr);
+    }
     if (++con.cursorX > con.window.x2) {
         con.cursorX = con.window.x1;
         LineFeed(con);
@@ -133,6 +145,10 @@ void ConsoleInsertLine(Console& con) {
 void ConsoleDeleteLine(Console& con) { DeleteRow(con, con.cursorY); }
 
 void ConsolePresent(Console& con) {
+    if (con.graphics != nullptr) {
+        con.display->PresentGraphics(con.graphics->frame());
+        return;
+    }
     con.display->Present(con.screen,
                          CursorState{con.cursorX, con.cursorY, con.cursorStart, con.cursorEnd});
 }

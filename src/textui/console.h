@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/display.h"
 
 namespace charvo {
+
+class GraphicsKernel;
 
 // Screen coordinates, 1-based and inclusive.
 struct TextWindow {
@@ -33,6 +36,12 @@ struct Console {
     int cursorEnd = 7;
     int pendingScan = -1;  // second half of an extended key, -1 when none
     bool ConsoleBiosOutput = false;
+    // Set while the graphics screen is shown: key waits present its frame, and
+    // BIOS output draws characters into it.
+    GraphicsKernel* graphics = nullptr;
+    // What BIOS output wrote on the graphics screen, for runs without a screen
+    // to show it (bounded; whoever reads it clears it).
+    std::string biosTranscript;
     bool toneOn = false;
 };
 

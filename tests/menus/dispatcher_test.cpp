@@ -53,7 +53,11 @@ TEST(DispatcherTest, AnnotationModes) {
 TEST(DispatcherTest, ViewAndFilesShowTheirLegendAndGraphEndsThePass) {
     MenuRun data("vd");
     EXPECT_EQ(data.run.Text(2, 24, 78), KeyLegends()[8]);
-    MenuRun graph("vg");
+    // The chart waits for a key on the graphics screen.
+    MenuRun onChart("vg");
+    EXPECT_EQ(onChart.run.display.GraphicsPresentCount(), 1);
+    EXPECT_EQ(onChart.p().windows.WindowCount, 0);
+    MenuRun graph("vgx");
     // The pass ended and the next one reopened the View menu by itself.
     EXPECT_EQ(graph.p().menus.CurrentTopMenu, 6);
     EXPECT_EQ(graph.p().windows.WindowCount, 2);

@@ -8,6 +8,11 @@ void HeadlessDisplay::Present(const TextScreen& screen, const CursorState& curso
     ++presents_;
 }
 
+void HeadlessDisplay::PresentGraphics(const GraphicsFrame& frame) {
+    frame_ = frame;
+    ++graphicsPresents_;
+}
+
 KeyEvent HeadlessDisplay::ReadKey() {
     if (next_ >= keys_.size()) throw NoMoreKeys("the key script has run out");
     return keys_[next_++];

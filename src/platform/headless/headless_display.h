@@ -22,6 +22,7 @@ public:
     explicit HeadlessDisplay(std::vector<KeyEvent> keys = {}) : keys_(std::move(keys)) {}
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
+    void PresentGraphics(const GraphicsFrame& frame) override;
     KeyEvent ReadKey() override;
     bool KeyWaiting() override { return next_ < keys_.size(); }
     void Tone(int hertz) override { tones_.push_back({clockMs_, hertz}); }
@@ -33,6 +34,9 @@ public:
     const TextScreen& PresentedScreen() const { return screen_; }
     const CursorState& PresentedCursor() const { return cursor_; }
     int PresentCount() const { return presents_; }
+    // The graphics frame as last presented, and how often one was.
+    const GraphicsFrame& PresentedFrame() const { return frame_; }
+    int GraphicsPresentCount() const { return graphicsPresents_; }
     const std::vector<ToneEvent>& Tones() const { return tones_; }
     std::int64_t ClockMs() const { return clockMs_; }
 
@@ -42,6 +46,8 @@ private:
     TextScreen screen_{};
     CursorState cursor_{};
     int presents_ = 0;
+    GraphicsFrame frame_{};
+    int graphicsPresents_ = 0;
     std::vector<ToneEvent> tones_;
     std::int64_t clockMs_ = 0;
 };
