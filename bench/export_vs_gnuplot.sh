@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$peer/bars.dat" "$peer/bars.gp" "$work/"
 
 # The same data as a document: items from the first column, three sets,
-# their labels, the title and the axis titles; values annotated (the default).
+# their labels, the title and the axis titles; values annotated (Both).
 python3 - "$work/bars.dat" "$work/BARS.CVO" <<'PY'
 import sys
 rows = [l.split() for l in open(sys.argv[1]) if l.strip() and not l.startswith('#')]
@@ -24,6 +24,7 @@ defaults = {}
 for i in range(1, 121): lines[i] = '0'
 for i in range(121, 135): lines[i] = '0'
 for i in range(135, 139): lines[i] = '3'
+lines[135] = '4'  # values inside and outside the bars
 lines[139], lines[140] = 'N', 'S'
 for i in range(141, 155): lines[i] = '1'
 for i, v in zip(range(155, 170), 'Y10Y10Y10N10N10'): lines[i] = v
