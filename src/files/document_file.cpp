@@ -1,6 +1,12 @@
 #include "files/document_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -130,6 +136,43 @@ void ReadTable(LineSource& source, Table& table, bool lastTable) {
     }
 }
 
+// write() until everything is out; a short write is followed by another
+// try, which then reports the reason (disk full, file size limit).
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new temporary file next to `target`, hidden so that the directory
+// browser never lists it; -1 when the folder takes no new file.
+int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temp) {
+    const std::filesystem::path folder = target.parent_path();
+    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
+    // A leftover of an earlier run may hold a name; the next one is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / (stem + "-" + std::to_string(attempt) + ".tmp");
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself last. The new file is in place already, so a
+// failure here is not one of the save.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 bool DocumentFile::OpenForReading(const std::filesystem::path& path) {
@@ -193,6 +236,61 @@ bool ReadDocument(DocumentFile& file, ChartDocument& doc, bool strict) {
     ReadTable(source, read.Slot40, true);
     if (strict && source.Failed()) return false;
     doc = read;
+    return true;
+}
+
+bool IsValidDocumentName(std::string_view name) {
+    constexpr std::string_view kForbidden = " \"*+,/:;<=>?[\\]|";
+    if (name.empty() || name.front() == '.') return false;
+    if (std::count(name.begin(), name.end(), '.') > 1) return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127 || kForbidden.find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::string DocumentText(const ChartDocument& doc) {
+    std::string text;
+    // At most every slot full: 170 + 2 * 200 + 3 * 72 + 9 * 429 + 40 * 14 bytes.
+    text.reserve(2 * kStoreLines + 170 + 2 * 200 + 3 * 72 + 9 * 429 + 40 * 14);
+    for (int k = 1; k <= kStoreLines; ++k) {
+        text += StoreText(doc, k);
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WriteDocumentFile(const std::filesystem::path& target, const ChartDocument& doc) {
+    std::filesystem::path destination = target;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(destination, ec)) {
+        destination = std::filesystem::weakly_canonical(destination, ec);
+        if (ec) return false;
+    }
+    if (destination.parent_path().empty()) destination = std::filesystem::path(".") / destination;
+
+    struct stat old {};
+    const bool replacing = ::stat(destination.c_str(), &old) == 0;
+    // A read-only document stays as it is, as it would where the format
+    // comes from; rename alone would not stop at it.
+    if (replacing && (!S_ISREG(old.st_mode) || ::access(destination.c_str(), W_OK) != 0))
+        return false;
+
+    std::filesystem::path temp;
+    const int fd = CreateTemporaryFile(destination, temp);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, DocumentText(doc));
+    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 0777) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    // close() can be the first to report a failed write-back.
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), destination.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(destination.parent_path());
     return true;
 }
 

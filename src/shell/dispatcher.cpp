@@ -4,7 +4,10 @@
 
 #include "entry/multiple_entry.h"
 #include "entry/save_order_viewer.h"
+#include "files/directory_browser.h"
+#include "files/file_dialogs.h"
 #include "menus/key_legends.h"
+#include "textui/window_stack.h"
 #include "menus/menu_tree.h"
 #include "print/print_dialog.h"
 #include "shell/program.h"
@@ -16,6 +19,41 @@ namespace {
 void LeaveForMainLoop(Program& p) {
     p.flags.LeaveMenus = true;
     p.flags.LeaveMainLoop = true;
+}
+
+bool Answered(const Program& p, char letter) { return p.flags.LastKey.code == letter; }
+
+void FilesCommand(Program& p, int item) {
+    // A "Y" left from an earlier key must not read as a document loaded.
+    p.flags.LastKey = KeyEvent{false, 1};
+    switch (item) {
+        case 1:
+            GetDialog(p, 1);
+            if (Answered(p, 'Y')) LeaveForMainLoop(p);
+            break;
+        case 2:
+            SaveDialog(p);
+            if (Answered(p, 'Y')) {
+                p.flags.LeaveMenus = true;
+                p.flags.ReplayActive = true;
+            }
+            break;
+        case 3:
+            DirectoryCommand(p);
+            if (Answered(p, 'Y')) LeaveForMainLoop(p);
+            break;
+        case 4:
+            ResetDialog(p);
+            CloseFrame(p.console, p.windows);
+            if (Answered(p, 'Y') || Answered(p, 'y')) {
+                ResetDocument(p.doc, p.run);
+                LeaveForMainLoop(p);
+            }
+            break;
+        default:
+            return;
+    }
+    if (!p.flags.LeaveMenus) p.flags.LastKey = KeyEvent{false, 1};
 }
 
 void TopMenuCommand(Program& p, int topMenu, int item) {
@@ -39,7 +77,7 @@ void TopMenuCommand(Program& p, int topMenu, int item) {
             break;
         case 7:
             ShowLegend(p, 8);
-            // Get, Save, Directory and Reset arrive with the file dialogs.
+            FilesCommand(p, item);
             break;
         case 8:
             if (item == 2) {

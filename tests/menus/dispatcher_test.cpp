@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "menus/key_legends.h"
@@ -62,6 +63,33 @@ TEST(DispatcherTest, ViewAndFilesShowTheirLegendAndGraphEndsThePass) {
     EXPECT_EQ(graph.p().menus.CurrentTopMenu, 6);
     EXPECT_EQ(graph.p().windows.WindowCount, 2);
     EXPECT_EQ(graph.run.Text(58, 3, 5), "Graph");
+}
+
+TEST(DispatcherTest, FilesRows) {
+    // Save completed: the file name shows and the Files menu reopens on Save.
+    MenuRun saved("fsabc<Enter>");
+    EXPECT_EQ(saved.p().run.CurrentFileName, "abc.CVO");
+    EXPECT_TRUE(std::filesystem::exists(saved.run.ownDir.path() / "abc.CVO"));
+    EXPECT_EQ(saved.run.Text(47, 22, 22), " Current File: abc.CVO");
+    EXPECT_EQ(saved.p().menus.CurrentTopMenu, 7);
+    EXPECT_EQ(saved.p().menus.TopMenus[7].highlightedItem, 2);
+    EXPECT_EQ(saved.p().windows.WindowCount, 2);
+
+    // Reset answered with n: the window closes, the Files menu stays open.
+    MenuRun kept("tftHi<Enter><Esc><Esc>frn");
+    EXPECT_EQ(kept.p().doc.Slot40[1], "Hi");
+    EXPECT_EQ(kept.p().windows.WindowCount, 2);
+    EXPECT_EQ(kept.p().windows.FrameLevel, 3);
+    // Answered with y: the defaults, and the View menu opens by itself.
+    MenuRun reset("tftHi<Enter><Esc><Esc>fry");
+    EXPECT_TRUE(reset.p().doc.Slot40[1].empty());
+    EXPECT_EQ(reset.p().menus.CurrentTopMenu, 6);
+
+    // Get of a file that is not there: the Files menu stays, nothing changes.
+    MenuRun missing("fgnothere<Enter>x");
+    EXPECT_EQ(missing.p().menus.CurrentTopMenu, 7);
+    EXPECT_EQ(missing.p().windows.WindowCount, 2);
+    EXPECT_TRUE(missing.p().run.CurrentFileName.empty());
 }
 
 }  // namespace

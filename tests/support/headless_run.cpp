@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <unistd.h>
@@ -40,6 +41,11 @@ std::string HeadlessRun::Text(int column, int row, int length) const {
     std::string text;
     for (int i = 0; i < length; ++i) text += static_cast<char>(program->console.screen.Char(column + i, row));
     return text;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines) {

@@ -52,4 +52,7 @@ struct HeadlessRun {
 // A document file of 885 CR LF lines, with `lines` overriding lines by number.
 std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines);
 
+// The whole content of a file, or nothing when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& path);
+
 }  // namespace charvo::test

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/chart_document.h"
+#include "files/document_file.h"
+#include "support/headless_run.h"
+
+namespace charvo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DocumentNameTest, EightDotThreeRule) {
+    const std::string valid[] = {"SALES.CVO",     "abc.CVO",   "A",
+                                 "12345678.CVO",  "A-B_C.CVO", "a~b!.CVO",
+                                 "\x82T\xE9.CVO", "x.",        "LONGERTHANEIGHT.CVO"};
+    for (const std::string& name : valid)
+        EXPECT_TRUE(IsValidDocumentName(name)) << name;
+    const std::string invalid[] = {
+        "",      ".CVO",    ".",
+        "..",    "A B.CVO", "A.B.CVO",
+        "a\"b",  "a*b",     "a+b",
+        "a,b",   "a/b",     "a:b",
+        "a;b",   "a<b",     "a=b",
+        "a>b",   "a?b",     "a[b",
+        "a\\b",  "a]b",     "a|b",
+        "a\tb",  "a\x7F",   "a\x1B",
+        "../up", "/etc/x",  std::string("a\0b", 3),
+    };
+    for (const std::string& name : invalid)
+        EXPECT_FALSE(IsValidDocumentName(name)) << name;
+}
+
+TEST(DocumentTextTest, SlotsGoToTheirLines) {
+    ChartDocument doc;
+    doc.Slot1[1] = "A";
+    doc.Slot2[1] = "BB";
+    doc.Slot3[1] = "CCC";
+    doc.Slot9[1] = "DDDDDDDDD";
+    doc.Slot9[361] = "North";
+    doc.Slot40[1] = std::string(40, 'E');
+    doc.Slot40[14] = "\xB0\xDB last";
+    const std::string text = DocumentText(doc);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size());  // nothing after the last line end
+    ASSERT_EQ(lines.size(), 885u);
+    EXPECT_EQ(lines[1 - 1], "A");
+    EXPECT_EQ(lines[171 - 1], "BB");
+    EXPECT_EQ(lines[371 - 1], "CCC");
+    EXPECT_EQ(lines[443 - 1], "DDDDDDDDD");
+    EXPECT_EQ(lines[803 - 1], "North");
+    EXPECT_EQ(lines[872 - 1], std::string(40, 'E'));
+    EXPECT_EQ(lines[885 - 1], "\xB0\xDB last");
+    EXPECT_EQ(text.size(), 1770u + 1 + 2 + 3 + 9 + 5 + 40 + 7);
+}
+
+TEST(WriteDocumentFileTest, WritesNewAndReplacesExistingLeavingNoTemporaryFile) {
+    TempDir dir;
+    ChartDocument doc;
+    doc.Slot9[361] = "First";
+    ASSERT_TRUE(WriteDocumentFile(dir.path() / "A.CVO", doc));
+    EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
+    doc.Slot9[361] = "Second";
+    ASSERT_TRUE(WriteDocumentFile(dir.path() / "A.CVO", doc));
+    EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"A.CVO"});
+}
+
+TEST(WriteDocumentFileTest, LinkIsFollowedAndKept) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    dir.Write("real/DOC.CVO", "old");
+    fs::create_symlink("real/DOC.CVO", dir.path() / "LINK.CVO");
+    ChartDocument doc;
+    doc.Slot9[361] = "Linked";
+    ASSERT_TRUE(WriteDocumentFile(dir.path() / "LINK.CVO", doc));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.CVO"));
+    EXPECT_EQ(ReadBytes(dir.path() / "real/DOC.CVO"), DocumentText(doc));
+    EXPECT_EQ(FilesIn(dir.path() / "real"), std::vector<std::string>{"DOC.CVO"});
+}
+
+TEST(WriteDocumentFileTest, RefusesWhatIsNoRegularFileOrHasNoFolder) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "FOLDER.CVO");
+    EXPECT_FALSE(WriteDocumentFile(dir.path() / "FOLDER.CVO", ChartDocument{}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "FOLDER.CVO"));
+    EXPECT_FALSE(WriteDocumentFile(dir.path() / "missing" / "A.CVO", ChartDocument{}));
+    EXPECT_FALSE(WriteDocumentFile("/proc/version", ChartDocument{}));
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"FOLDER.CVO"});
+}
+
+TEST(WriteDocumentFileTest, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; see SaveFaultTest";
+    TempDir dir;
+    dir.Write("RO.CVO", "old");
+    fs::permissions(dir.path() / "RO.CVO", fs::perms(0444));
+    EXPECT_FALSE(WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}));
+    EXPECT_EQ(ReadBytes(dir.path() / "RO.CVO"), "old");
+}
+
+}  // namespace
+}  // namespace charvo
