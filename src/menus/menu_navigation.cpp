@@ -20,13 +20,21 @@ constexpr KeyEvent kEnter{false, Key::Enter};
 constexpr std::uint8_t kNumLockBit = 0x20;
 constexpr char kMarker = '\x10';
 
-bool IsEsc(const KeyEvent& k) { return !k.extended && k.code == Key::Esc; }
-bool IsEnter(const KeyEvent& k) { return !k.extended && k.code == Key::Enter; }
+bool IsEsc(const KeyEvent& k) {
+    return !k.extended && k.code == Key::Esc;
+}
+bool IsEnter(const KeyEvent& k) {
+    return !k.extended && k.code == Key::Enter;
+}
 
 // Hot keys are ASCII letters; other bytes stay as they are whatever the locale.
-char Upper(std::uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); }
+char Upper(std::uint8_t c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
 
-MenuRecord& CurrentTop(Program& p) { return p.menus.TopMenus[p.menus.CurrentTopMenu]; }
+MenuRecord& CurrentTop(Program& p) {
+    return p.menus.TopMenus[p.menus.CurrentTopMenu];
+}
 
 // The hot letter's attribute on a row in `attr`; a letter reached by typing it
 // shows brighter inside the bar than one reached by the cursor keys.
@@ -58,6 +66,19 @@ void EndStalledReplay(Program& p, bool replayed) {
 
 void AppendToPath(Program& p, char letter) {
     p.menus.ContextPath.Append(letter);  // a full path keeps its six letters
+}
+
+// The keys that move a menu's highlight; in a sub-menu Home and End do too
+// (in a pull-down they switch menus). Returns whether the key was one.
+bool HighlightKey(Program& p, MenuRecord& m, std::uint8_t code, bool homeAndEnd) {
+    int direction = 0;
+    if (code == Scan::Up) direction = 1;
+    if (code == Scan::Down) direction = 2;
+    if (code == Scan::PgUp || (homeAndEnd && code == Scan::Home)) direction = 4;
+    if (code == Scan::PgDn || (homeAndEnd && code == Scan::End)) direction = 5;
+    if (direction == 0) return false;
+    MoveHighlight(p, m, direction);
+    return true;
 }
 
 int Wrap(int value, int count) {
@@ -164,6 +185,34 @@ void RunMenuBar(Program& p) {
     } while (!IsEsc(p.flags.LastKey) && !p.flags.LeaveMenus);
 }
 
+// The other extended keys of a pull-down.
+static void PullDownKey(Program& p, MenuRecord& m, std::uint8_t code) {
+    switch (code) {
+        case Scan::Left:
+            SwitchTopMenu(p, 8);
+            break;
+        case Scan::Right:
+            SwitchTopMenu(p, 9);
+            break;
+        case Scan::Home:
+        case Scan::CtrlLeft:
+            SwitchTopMenu(p, 7);
+            break;
+        case Scan::End:
+        case Scan::CtrlRight:
+            SwitchTopMenu(p, 10);
+            break;
+        case Scan::F1:
+            ShowHelp(p, m.helpTopic, m.legend, m.title);
+            break;
+        case Scan::F2:
+            p.flags.LeaveMenus = true;
+            break;
+        default:
+            break;
+    }
+}
+
 void RunPullDown(Program& p) {
     p.menus.CurrentLevel = 0;
     if (!p.flags.ReplayActive)
@@ -178,42 +227,7 @@ void RunPullDown(Program& p) {
         if (!replayed) p.flags.LastKey = ReadKeyEvent(p.console);
         const KeyEvent key = p.flags.LastKey;
         if (key.extended) {
-            switch (key.code) {
-                case Scan::Up:
-                    MoveHighlight(p, m, 1);
-                    break;
-                case Scan::Down:
-                    MoveHighlight(p, m, 2);
-                    break;
-                case Scan::PgUp:
-                    MoveHighlight(p, m, 4);
-                    break;
-                case Scan::PgDn:
-                    MoveHighlight(p, m, 5);
-                    break;
-                case Scan::Left:
-                    SwitchTopMenu(p, 8);
-                    break;
-                case Scan::Right:
-                    SwitchTopMenu(p, 9);
-                    break;
-                case Scan::Home:
-                case Scan::CtrlLeft:
-                    SwitchTopMenu(p, 7);
-                    break;
-                case Scan::End:
-                case Scan::CtrlRight:
-                    SwitchTopMenu(p, 10);
-                    break;
-                case Scan::F1:
-                    ShowHelp(p, m.helpTopic, m.legend, m.title);
-                    break;
-                case Scan::F2:
-                    p.flags.LeaveMenus = true;
-                    break;
-                default:
-                    break;
-            }
+            if (!HighlightKey(p, m, key.code, false)) PullDownKey(p, m, key.code);
         } else {
             HandleMenuLetter(p, m);
             p.menus.CurrentLevel = 0;
@@ -225,6 +239,20 @@ void RunPullDown(Program& p) {
     if (!p.flags.LeaveMenus) {
         p.menus.ContextPath.Clear();
         ShowLegend(p, 2);
+    }
+}
+
+// The other extended keys of a sub-menu: Left and Right do nothing here.
+static void SubMenuKey(Program& p, MenuRecord& m, const MenuRecord& parent, std::uint8_t code) {
+    switch (code) {
+        case Scan::F1:
+            ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem]);
+            break;
+        case Scan::F2:
+            p.flags.LeaveMenus = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -241,30 +269,7 @@ void RunSubMenu(Program& p, MenuRecord& parent, int subMenu) {
         if (!replayed) p.flags.LastKey = ReadKeyEvent(p.console);
         const KeyEvent key = p.flags.LastKey;
         if (key.extended) {
-            switch (key.code) {
-                case Scan::Up:
-                    MoveHighlight(p, m, 1);
-                    break;
-                case Scan::Down:
-                    MoveHighlight(p, m, 2);
-                    break;
-                case Scan::Home:
-                case Scan::PgUp:
-                    MoveHighlight(p, m, 4);
-                    break;
-                case Scan::End:
-                case Scan::PgDn:
-                    MoveHighlight(p, m, 5);
-                    break;
-                case Scan::F1:
-                    ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem]);
-                    break;
-                case Scan::F2:
-                    p.flags.LeaveMenus = true;
-                    break;
-                default:
-                    break;
-            }
+            if (!HighlightKey(p, m, key.code, true)) SubMenuKey(p, m, parent, key.code);
         } else {
             HandleMenuLetter(p, m);
             p.menus.CurrentLevel = subMenu;
@@ -280,7 +285,8 @@ void RunSubMenu(Program& p, MenuRecord& parent, int subMenu) {
 void HandleMenuLetter(Program& p, MenuRecord& m) {
     const KeyEvent key = p.flags.LastKey;
     if (key.code == Key::Slash) p.flags.ToMainMenu = true;
-    const std::size_t found = key.code == 0 ? std::string_view::npos : m.hotKeys.view().find(Upper(key.code));
+    const std::size_t found =
+        key.code == 0 ? std::string_view::npos : m.hotKeys.view().find(Upper(key.code));
     if (found != std::string_view::npos) {
         PaintRow(p, m, m.highlightedItem, m.normalAttr, true);
         m.highlightedItem = static_cast<int>(found) + 1;
@@ -292,7 +298,8 @@ void HandleMenuLetter(Program& p, MenuRecord& m) {
     if (h < 1 || h > m.itemCount) return;
     switch (m.kinds[h]) {
         case ItemSubMenu:
-            for (int s : {4, 5, 6}) p.menus.SubMenus[s].topRow = h + 2;
+            for (int s : {4, 5, 6})
+                p.menus.SubMenus[s].topRow = h + 2;
             ChooseItem(p, m);
             RunSubMenu(p, m, m.links[h]);
             break;
@@ -342,12 +349,14 @@ void DrawMenu(Program& p, MenuRecord& m) {
     OpenWindow(p.console, p.windows, t, l, m.itemCount + 2, w, m.normalAttr, m.frameAttr,
                m.frameKind, "");
     for (int i = 1; i <= m.itemCount; ++i) {
-        if (m.markers[i] != 0) WriteText(p.console, t + i, l + 2, AttrCurrent, std::string(1, kMarker));
+        if (m.markers[i] != 0)
+            WriteText(p.console, t + i, l + 2, AttrCurrent, std::string(1, kMarker));
         WriteText(p.console, t + i, l + 3, AttrCurrent, m.items[i]);
         WriteText(p.console, t + i, l + 3, AttrHighlight, m.items[i].view().substr(0, 1));
         if (m.kinds[i] == ItemSubMenu || m.kinds[i] == ItemInputArea) {
             const int column = m.childSide == OpensLeft ? l + 1 : l + w - 2;
-            WriteText(p.console, t + i, column, AttrCurrent, m.kinds[i] == ItemSubMenu ? " " : "\x8C");
+            WriteText(p.console, t + i, column, AttrCurrent,
+                      m.kinds[i] == ItemSubMenu ? " " : "\x8C");
         }
     }
     if (m.resetHighlight != 0) m.highlightedItem = m.defaultItem;
