@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "charts/horizontal_chart.h"
 #include "charts/kernel/graphics_kernel.h"
+#include "charts/pie_chart.h"
+#include "charts/vertical_chart.h"
 #include "document/readings.h"
 #include "print/print_graph.h"
 #include "shell/program.h"
@@ -194,8 +197,14 @@ void FinishChart(Program& p) {
 void DrawChart(Program& p) {
     const char type = ChartType(p);
     if (type < 'A' || type > 'M') return;
-    // The renderers of the chart types draw here; each ends with FinishChart.
-    FinishChart(p);
+    // Each renderer ends with FinishChart.
+    if (IsHorizontalType(type)) {
+        DrawHorizontalChart(p);
+    } else if (type != 'I') {
+        DrawVerticalChart(p);
+    } else {
+        DrawPieChart(p);
+    }
 }
 
 }  // namespace charvo

@@ -101,9 +101,9 @@ TEST(ChartTextsTest, HorizontalChartWritesXaxisTitleUpwardsInYaxisAttributes) {
     TextsRun run([](Program& p) {
         p.doc.Slot1[170] = "E";
         p.doc.Slot40[4] = "ITEMS";
-        p.doc.Slot2[184] = "12";  // title 4 colour
-        p.doc.Slot2[185] = "10";  // title 5 colour
-        p.geometry.LeftRoom = 60;     // as the plot page would leave them
+        p.doc.Slot2[184] = "12";   // title 4 colour
+        p.doc.Slot2[185] = "10";   // title 5 colour
+        p.geometry.LeftRoom = 60;  // as the plot page would leave them
         p.geometry.PlotMidY = 175;
     });
     const Box left = BoxOf(run.frame(), 10);
@@ -158,7 +158,8 @@ TEST(ChartTextsTest, ThreeDChartsShadowNotesAndLines) {
     const Box note = BoxOf(g.frame(), 15);
     bool shadowRight = false;
     for (int y = 90; y < 115; ++y)
-        if (g.getpixel(note.right + 4, y) == 0 || g.getpixel(note.right + 5, y) == 0) shadowRight = true;
+        if (g.getpixel(note.right + 4, y) == 0 || g.getpixel(note.right + 5, y) == 0)
+            shadowRight = true;
     EXPECT_TRUE(shadowRight);
 }
 

@@ -85,6 +85,20 @@ Interval Meet(Interval a, Interval b) {
     return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
 }
 
+// The rows (dy, downwards) that points of the sector can lie on: rows
+// beyond hold none of its points. Rounding the half widths to whole pixels
+// lets a row's points reach up to half a pixel past the ellipse, which can
+// lift them by yr / 2xr rows along a steep edge of the sector.
+Interval SectorRows(const Sector& s, std::int64_t xr, std::int64_t yr) {
+    if (s.whole) return {-yr, yr};
+    const double up = s.Contains(0.0, 1.0) ? 1.0 : std::max({0.0, s.ay, s.by});
+    const double down = s.Contains(0.0, -1.0) ? -1.0 : std::min({0.0, s.ay, s.by});
+    const double fyr = static_cast<double>(yr);
+    const double reach = fyr * (1.0 + 0.5 / static_cast<double>(std::max<std::int64_t>(xr, 1)));
+    return {std::max(-yr, -ToPixel(std::ceil(reach * up)) - 2),
+            std::min(yr, -ToPixel(std::floor(reach * down)) + 2)};
+}
+
 }  // namespace
 
 void GraphicsKernel::EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64_t xr,
@@ -98,12 +112,16 @@ void GraphicsKernel::EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64
     sector.whole = sector.whole || whole;
     const double kx = static_cast<double>(std::max<std::int64_t>(xr, 1));
     const double ky = static_cast<double>(std::max<std::int64_t>(yr, 1));
-    const std::int64_t firstRow = std::max(-yr, clip.y1 - cy);
-    const std::int64_t lastRow = std::min(yr, clip.y2 - cy);
+    const Interval rows = SectorRows(sector, xr, yr);
+    const std::int64_t firstRow = std::max(rows.lo, clip.y1 - cy);
+    const std::int64_t lastRow = std::min(rows.hi, clip.y2 - cy);
+    // Each row's half width is needed for the row and both its neighbours.
+    std::int64_t above = HalfWidth(firstRow - 1, xr, yr);
+    std::int64_t half = HalfWidth(firstRow, xr, yr);
     for (std::int64_t dy = firstRow; dy <= lastRow; ++dy) {
-        const std::int64_t half = HalfWidth(dy, xr, yr);
+        const std::int64_t below = HalfWidth(dy + 1, xr, yr);
         // The rim: pixels of the row with a neighbour above or below outside.
-        const std::int64_t inner = std::min(HalfWidth(dy - 1, xr, yr), HalfWidth(dy + 1, xr, yr));
+        const std::int64_t inner = std::min(above, below);
         const std::int64_t from = std::min(inner + 1, half);
         for (int side : {1, -1}) {
             Interval run = side > 0 ? Interval{from, half} : Interval{-half, -from};
@@ -115,6 +133,8 @@ void GraphicsKernel::EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64
                 frame_.pixels[(cy + dy) * GraphicsFrame::kWidth + (cx + dx)] = color;
             }
         }
+        above = half;
+        half = below;
     }
 }
 
@@ -154,9 +174,13 @@ void GraphicsKernel::pieslice(int x, int y, int stangle, int endangle, int radiu
     const double kx = static_cast<double>(std::max<std::int64_t>(xr, 1));
     const double ky = static_cast<double>(std::max<std::int64_t>(yr, 1));
 
-    const std::int64_t firstRow = std::max(-yr, clip.y1 - cy);
-    const std::int64_t lastRow = std::min(yr, clip.y2 - cy);
-    for (std::int64_t dy = firstRow; dy <= lastRow; ++dy) {
+    const Interval rows = SectorRows(sector, xr, yr);
+    const std::int64_t firstRow = std::max(rows.lo, clip.y1 - cy);
+    const std::int64_t lastRow = std::min(rows.hi, clip.y2 - cy);
+    // A slice of no width has nothing inside. Filled, its two ray tests
+    // would both hold along the whole diameter on the axes, the far side too.
+    const bool hollow = !sector.whole && sector.end == sector.start;
+    for (std::int64_t dy = firstRow; dy <= lastRow && !hollow; ++dy) {
         const std::int64_t half = HalfWidth(dy, xr, yr);
         const Interval row{-half, half};
         if (sector.whole) {

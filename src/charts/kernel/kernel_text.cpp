@@ -119,6 +119,22 @@ void GraphicsKernel::BitmapText(std::int64_t ox, std::int64_t oy, std::string_vi
     const std::uint8_t ink = static_cast<std::uint8_t>(color_);
     const int s = std::max(text_.charsize, 1);
     const bool vertical = text_.direction == TextDirection::kVertical;
+    // The common case, size 1 across the screen wholly inside the clip, is
+    // written row by row without a clip test per pixel.
+    const std::int64_t width = static_cast<std::int64_t>(text.size()) * 8;
+    if (s == 1 && !vertical && ox >= clip.x1 && ox + width - 1 <= clip.x2 && oy >= clip.y1 &&
+        oy + 7 <= clip.y2) {
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const auto& glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
+            std::uint8_t* cell = &frame_.pixels[oy * GraphicsFrame::kWidth + ox + 8 * k];
+            for (int r = 0; r < 8; ++r, cell += GraphicsFrame::kWidth) {
+                for (int c = 0; c < 8; ++c) {
+                    if (glyph[r] & (0x80 >> c)) cell[c] = ink;
+                }
+            }
+        }
+        return;
+    }
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto& glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
         const std::int64_t cell = static_cast<std::int64_t>(k) * 8 * s;

@@ -1,0 +1,75 @@
+// Each bar and line chart type drawn whole for a full document: six sets of
+// sixty values, item names, set labels, titles, axis titles, values and
+// labels written inside and outside. One iteration is what the graph path
+// costs in memory: the data prepared, graphics entered, the chart drawn up
+// to its closing key. Target: under 2 ms for every type.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/graphics_screen.h"
+#include "document/chart_data.h"
+#include "document/chart_document.h"
+#include "platform/headless/headless_display.h"
+#include "shell/program.h"
+
+namespace charvo {
+namespace {
+
+void FillFullDocument(ChartDocument& doc, DocumentRunState& run, char type) {
+    ResetDocument(doc, run);
+    doc.Slot1[170] = std::string(1, type);
+    doc.Slot1[135] = "4";  // values inside and totals outside
+    doc.Slot1[136] = "4";  // labels inside and the legend row
+    doc.Slot40[1] = "Sales by Region";
+    doc.Slot40[2] = "Six years of sixty weeks";
+    doc.Slot40[4] = "Week";
+    doc.Slot40[5] = "Thousands";
+    for (int k = 1; k <= 6; ++k) {
+        for (int i = 1; i <= 60; ++i)
+            doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 37 + k * 11) % 90 + 10);
+        doc.Slot9[420 + k] = "Year " + std::to_string(1984 + k);
+    }
+    for (int i = 1; i <= 60; ++i)
+        doc.Slot9[360 + i] = "W" + std::to_string(i);
+}
+
+void BM_DrawFullChart(benchmark::State& state) {
+    const char type = static_cast<char>(state.range(0));
+    HeadlessDisplay display;
+    auto program = std::make_unique<Program>(display, std::filesystem::temp_directory_path());
+    Program& p = *program;
+    FillFullDocument(p.doc, p.run, type);
+    const std::string_view letter(&type, 1);
+    p.flags.StackedType = std::string_view("BDFHLM").find(letter) != std::string_view::npos;
+    p.flags.LineType = std::string_view("JKLM").find(letter) != std::string_view::npos;
+    const std::vector<KeyEvent> closingKey(1, KeyEvent{false, 13});
+    for (auto _ : state) {
+        display.AddKeys(closingKey);
+        PrepareChartData(p.doc, p.chart);
+        EnterGraphics(p);
+        DrawChart(p);
+        benchmark::DoNotOptimize(p.graphics.frame().pixels.data());
+    }
+    state.SetLabel(std::string(1, type));
+}
+BENCHMARK(BM_DrawFullChart)
+    ->Arg('A')
+    ->Arg('B')
+    ->Arg('C')
+    ->Arg('D')
+    ->Arg('E')
+    ->Arg('F')
+    ->Arg('G')
+    ->Arg('H')
+    ->Arg('J')
+    ->Arg('K')
+    ->Arg('L')
+    ->Arg('M')
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace charvo

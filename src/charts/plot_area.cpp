@@ -1,0 +1,222 @@
+#include "charts/plot_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "document/chart_data.h"
+#include "document/readings.h"
+#include "shell/program.h"
+#include "textui/console.h"
+#include "textui/text_screen.h"
+
+namespace charvo {
+
+namespace {
+
+constexpr std::uint16_t kGroupLinePattern = 0xAAAA;
+constexpr int kDefaultVerticalRoom = 45;
+constexpr int kDefaultSideRoom = 60;
+constexpr std::size_t kTotalTextWidth = 12;
+
+void WriteRoomWarning(Program& p, std::string_view rooms, int limit, int reset) {
+    Console& con = p.console;
+    ConsoleWrite(con, " ");
+    ConsoleWrite(con, rooms);
+    ConsoleWrite(con, " exceed acceptable limits (");
+    ConsoleWrite(con, limit);
+    ConsoleWrite(con, ").");
+    ConsoleWriteLine(con);
+    ConsoleWrite(con, " They have been temporarily reset to their defaults (");
+    ConsoleWrite(con, reset);
+    ConsoleWrite(con, ").");
+    ConsoleWriteLine(con);
+    ConsoleWrite(con, " Press any key to continue...");
+}
+
+// Rooms are 3-character texts, so their sums cannot leave 16 bits; the
+// checks are signed, and a negative sum passes.
+void CheckRooms(Program& p) {
+    ChartGeometry& geo = p.geometry;
+    if (geo.TopRoom + geo.BottomRoom + 39 > geo.MaxY) {
+        Beep(p.console);
+        WriteRoomWarning(p, "TopRoom plus BottomRoom", geo.MaxY - 39, kDefaultVerticalRoom);
+        WaitAnyKey(p.console);
+        geo.TopRoom = kDefaultVerticalRoom;
+        geo.BottomRoom = kDefaultVerticalRoom;
+    }
+    if (geo.LeftRoom + geo.RightRoom + 39 > geo.MaxX) {
+        Beep(p.console);
+        ConsoleWriteLine(p.console);
+        WriteRoomWarning(p, "LeftRoom plus RightRoom", geo.MaxX - 39, kDefaultSideRoom);
+        WaitAnyKey(p.console);
+        // Both sides, although the right room's default is 70.
+        geo.LeftRoom = kDefaultSideRoom;
+        geo.RightRoom = kDefaultSideRoom;
+    }
+}
+
+std::int16_t RoomReading(std::string_view text) {
+    return static_cast<std::int16_t>(std::clamp(IntegerReading(text), -kPixelLimit, kPixelLimit));
+}
+
+// A number too long for the fixed form keeps its magnitude in exponent form
+// (cutting "100000000000.000000" to 12 characters and trimming its zeros
+// would show a total of 1e11 as "1").
+std::string ExponentText(double total) {
+    char buffer[32];
+    for (int precision = 5; precision >= 0; --precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*E", precision, total);
+        if (std::string_view(buffer).size() <= kTotalTextWidth) break;
+    }
+    std::string text = buffer;
+    const std::size_t e = text.find('E');
+    std::size_t cut = e;
+    while (cut > 0 && text[cut - 1] == '0')
+        --cut;
+    if (cut > 0 && text[cut - 1] == '.') --cut;
+    return text.substr(0, cut) + text.substr(e);
+}
+
+}  // namespace
+
+char ChartTypeLetter(const ChartDocument& doc) {
+    const std::string_view type = doc.Slot1[170];
+    return type.empty() ? ' ' : type.front();
+}
+
+bool IsThreeDChartType(char type) {
+    return type != ' ' && std::string_view("CDGHKM").find(type) != std::string_view::npos;
+}
+
+int RoundPixel(double value) {
+    if (std::isnan(value)) return 0;
+    const double limited = std::clamp(value, -double{kPixelLimit}, double{kPixelLimit});
+    return static_cast<int>(std::lround(limited));
+}
+
+bool LineShown(std::string_view existText) {
+    return existText != "n" && existText != "N";
+}
+
+bool GridShown(std::string_view existText) {
+    return existText == "y" || existText == "Y";
+}
+
+bool ModeIs(std::string_view modeText, std::string_view modes) {
+    return !modeText.empty() && modes.find(modeText.front()) != std::string_view::npos;
+}
+
+void UseLineGroup(GraphicsKernel& g, int color, int thick, int style) {
+    g.setcolor(color);
+    g.setlinestyle(style, kGroupLinePattern, thick + 1);
+}
+
+void PreparePlotPage(Program& p) {
+    ChartGeometry& geo = p.geometry;
+    GraphicsKernel& g = p.graphics;
+    geo.ThreeDType = IsThreeDChartType(ChartTypeLetter(p.doc));
+    geo.ZeroFound = false;
+
+    geo.TopRoom = RoomReading(p.doc.Slot3[31]);
+    geo.BottomRoom = RoomReading(p.doc.Slot3[32]);
+    geo.LeftRoom = RoomReading(p.doc.Slot3[33]);
+    geo.RightRoom = RoomReading(p.doc.Slot3[34]);
+    CheckRooms(p);
+
+    const ViewPortType view = g.getviewsettings();
+    geo.ViewPortRect.x1 = static_cast<std::int16_t>(view.left);
+    geo.ViewPortRect.y1 = static_cast<std::int16_t>(view.top);
+    geo.ViewPortRect.x2 = static_cast<std::int16_t>(view.right);
+    geo.ViewPortRect.y2 = static_cast<std::int16_t>(view.bottom);
+    geo.ViewPortRect.clip = view.clip;
+    g.clearviewport();
+    // The background shows through entry 0; whatever is drawn in the
+    // background's own colour number shows black instead.
+    const int background = p.chart.BackgroundColor & 15;
+    g.setbkcolor(background);
+    g.setpalette(background, 0);
+
+    if (GridShown(p.doc.Slot1[155])) {
+        UseLineGroup(g, p.chart.OutlineColor, p.chart.OutlineThick, p.chart.OutlineStyle);
+        g.rectangle(0, 0, geo.ViewPortRect.x2 - geo.ViewPortRect.x1,
+                    geo.ViewPortRect.y2 - geo.ViewPortRect.y1);
+    }
+
+    g.settextstyle(FontId::kDefault, TextDirection::kHorizontal, 1);
+    g.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
+}
+
+void VerticalPixelScales(Program& p, int depth) {
+    ChartGeometry& geo = p.geometry;
+    const auto& v = geo.ViewPortRect;
+    const int height = v.y2 - v.y1 - depth - geo.BottomRoom - geo.TopRoom;
+    const int width = v.x2 - v.x1 - depth - geo.RightRoom - geo.LeftRoom;
+    geo.PixelsPerUnit = static_cast<double>(height) / std::max<std::int32_t>(p.chart.AxisSpan, 1);
+    geo.PixelsPerItem = static_cast<double>(width) / std::max<std::int16_t>(p.chart.ItemCount, 1);
+}
+
+void HorizontalPixelScales(Program& p) {
+    ChartGeometry& geo = p.geometry;
+    const auto& v = geo.ViewPortRect;
+    const int width = v.x2 - v.x1 - geo.RightRoom - geo.LeftRoom;
+    const int height = v.y2 - v.y1 - geo.TopRoom - geo.BottomRoom;
+    geo.PixelsPerUnit = static_cast<double>(width) / std::max<std::int32_t>(p.chart.AxisSpan, 1);
+    geo.PixelsPerItem = static_cast<double>(height) / std::max<std::int16_t>(p.chart.ItemCount, 1);
+}
+
+TickRange ValueAxisTicks(const PreparedChart& chart) {
+    const std::int32_t step = std::max<std::int32_t>(chart.AxisStep, 1);
+    const std::int32_t steps = chart.AxisSpan / step;
+    return TickRange{chart.AxisHigh / step - steps, steps + 1};
+}
+
+std::string TickLabelText(const PreparedChart& chart, std::int64_t value, std::size_t padTo) {
+    std::string text = std::to_string(value);
+    if (text.size() < padTo) text.insert(0, padTo - text.size(), ' ');
+    if (chart.HasDecimals) {
+        // Position length - StepDecimals + 1, counted from 1, at least 1.
+        const std::int64_t position =
+            static_cast<std::int64_t>(text.size()) - chart.StepDecimals + 1;
+        text.insert(static_cast<std::size_t>(std::max<std::int64_t>(position, 1) - 1), ".");
+    }
+    return text;
+}
+
+std::string TotalText(double total) {
+    char buffer[400];  // the fixed form of the largest double has 309 digits
+    std::snprintf(buffer, sizeof buffer, "%12.6f", total);
+    std::string text = buffer;
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && point > kTotalTextWidth) return ExponentText(total);
+    if (text.size() > kTotalTextWidth) text.resize(kTotalTextWidth);
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    // Twelve digits before the point: the cut leaves the whole number, and
+    // its trailing zeros are digits, not decimals.
+    if (point == kTotalTextWidth) return text;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+void FetchValue(Program& p) {
+    ChartGeometry& geo = p.geometry;
+    const PreparedChart& chart = p.chart;
+    const int k = geo.currentSet;
+    const int i = geo.currentItem;
+    if (k >= 1 && k <= kMaxSets && i >= 1 && i <= kMaxItems)
+        geo.CurrentValue = chart.ChartValues[k][i];
+    if (chart.HasDecimals) geo.CurrentValue *= chart.ScaleFactor;
+    geo.SetOffset = kMaxItems * (k - 1);
+    if (chart.HasDecimals) {
+        geo.RunningTotal =
+            (geo.RunningTotal * chart.ScaleFactor + geo.CurrentValue) / chart.ScaleFactor;
+    } else {
+        geo.RunningTotal += geo.CurrentValue;
+    }
+    geo.RunningTotalText = TotalText(geo.RunningTotal);
+}
+
+}  // namespace charvo
