@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "charts/graphics_screen.h"
+#include "document/chart_data.h"
 #include "print/print_graph.h"
+#include "support/headless_run.h"
 
 namespace charvo {
 namespace {
@@ -404,6 +407,87 @@ TEST(PrintStreamTest, DensityAndLineSpacingComeFromTheSettings) {
     const PrintJob laser = BuildPrintJob(*frame, 0, {'4', 0, 0, 0, 8});
     ASSERT_EQ(laser.rowEnds.size(), 640u);
     EXPECT_EQ(laser.bytes.size() - laser.rowEnds.back(), 7u);
+}
+
+// --- real charts ---
+
+// The 8 dots sent as one byte around (x, y) in `mode`, as the ink rule packs
+// them: a decoded dot may differ from its ink only where that byte was 26.
+int InkByteAt(const GraphicsFrame& f, int background, char mode, int x, int y) {
+    auto ink = [&](int px, int py) {
+        if (px < 0 || px >= W || py < 0 || py >= H) return 0;
+        const int c = f.At(px, py);
+        return c != 0 && c != background ? 1 : 0;
+    };
+    int byte = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        int px = x, py = y;
+        switch (mode) {
+            case '1':
+                py = (y / 8) * 8 + bit;
+                break;
+            case '2':
+                px = (x / 8) * 8 + bit;
+                break;
+            case '3':
+                px = (x / 8) * 8 + bit;
+                break;
+            default:
+                py = 349 - 8 * ((349 - y) / 8) - bit;
+                break;
+        }
+        byte = byte << 1 | ink(px, py);
+    }
+    return byte;
+}
+
+TEST(PrintStreamTest, RealChartsOfEveryRendererDecodeToTheirInk) {
+    struct Chart {
+        const char* type;
+        int background;
+    };
+    for (const Chart& chart :
+         {Chart{"A", 0}, Chart{"C", 1}, Chart{"G", 0}, Chart{"K", 0}, Chart{"I", 3}}) {
+        for (char mode : kModes) {
+            test::HeadlessRun run("xxxxxxxx");
+            Program& p = *run.program;
+            ConsoleStart(p.console);
+            ResetDocument(p.doc, p.run);
+            p.doc.Slot1[170] = chart.type;
+            p.doc.Slot2[200] = std::to_string(chart.background);
+            p.doc.Slot40[1] = "Sales by region";
+            const char* values[] = {"63", "57", "82", "57", "43", "32"};
+            for (int i = 1; i <= 6; ++i) {
+                p.doc.Slot9[i] = values[i - 1];
+                p.doc.Slot9[60 + i] = values[6 - i];
+                p.doc.Slot9[360 + i] = "Item " + std::to_string(i);
+            }
+            // Drawn as a confirmed print of this mode draws it (the laser pie for 3 and 4).
+            p.run.PrintMode = mode;
+            p.flags.PrintRequested = true;
+            PrepareChartData(p.doc, p.chart);
+            ASSERT_TRUE(EnterGraphics(p));
+            p.flags.PrintRequested = true;
+            p.printer = nullptr;  // Enter is never pressed: "x" abandons the job
+            DrawChart(p);
+            const GraphicsFrame& frame = p.graphics.frame();
+            const int bg = p.chart.BackgroundColor;
+            const Bitmap map = Decode(PrintStream(frame, bg, mode, 4, 2), mode);
+            EXPECT_FALSE(map.offScreenInk);
+            int inked = 0, wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int c = frame.At(x, y);
+                    const bool ink = c != 0 && c != bg;
+                    inked += ink;
+                    if (map.At(x, y) == ink || InkByteAt(frame, bg, mode, x, y) == 26) continue;
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << chart.type << " mode " << mode << " dot " << x << "," << y;
+                }
+            EXPECT_EQ(wrong, 0) << chart.type << " mode " << mode;
+            EXPECT_GT(inked, 1000) << chart.type << ": the chart has ink to print";
+        }
+    }
 }
 
 }  // namespace
