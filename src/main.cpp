@@ -90,10 +90,24 @@ int RunHeadless(const charvo::CommandLine& cl) {
     return code;
 }
 
+charvo::TerminalGraphics TerminalGraphicsFor(charvo::GraphicsOption option) {
+    switch (option) {
+        case charvo::GraphicsOption::Sixel:
+            return charvo::TerminalGraphics::Sixel;
+        case charvo::GraphicsOption::Kitty:
+            return charvo::TerminalGraphics::Kitty;
+        case charvo::GraphicsOption::Symbols:
+            return charvo::TerminalGraphics::Symbols;
+        case charvo::GraphicsOption::Auto:
+            break;
+    }
+    return charvo::TerminalGraphics::Auto;
+}
+
 int RunTerminal(const charvo::CommandLine& cl) {
     std::unique_ptr<charvo::Display> display;
     try {
-        display = charvo::OpenTerminalDisplay();
+        display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

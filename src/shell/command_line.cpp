@@ -32,6 +32,14 @@ int Margin(std::string_view option, const std::string& value) {
     return number;
 }
 
+GraphicsOption Graphics(const std::string& value) {
+    if (value == "auto") return GraphicsOption::Auto;
+    if (value == "sixel") return GraphicsOption::Sixel;
+    if (value == "kitty") return GraphicsOption::Kitty;
+    if (value == "symbols") return GraphicsOption::Symbols;
+    throw UsageError("--graphics takes auto, sixel, kitty or symbols");
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -70,6 +78,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.leftMargin = Margin("--left-margin", *left);
         } else if (auto top = OptionValue(arg, "--top-margin")) {
             cl.topMargin = Margin("--top-margin", *top);
+        } else if (auto graphics = OptionValue(arg, "--graphics")) {
+            cl.graphics = Graphics(*graphics);
         } else {
             throw UsageError("unknown option " + EscapeForMessage(arg));
         }
@@ -96,6 +106,9 @@ std::string UsageText() {
            "                       run without a screen on a key script; write the\n"
            "                       final screen to FILE\n"
            "  --dump-png=FILE      with --headless: the graphics screen last shown, as PNG\n"
+           "  --graphics=auto|sixel|kitty|symbols\n"
+           "                       how charts show in the terminal (default auto: images\n"
+           "                       where the terminal type shows them, else symbols)\n"
            "  --printer=PATH|'|COMMAND'\n"
            "                       where print jobs go (default LPT1.PRN, appended)\n"
            "  --export-png=FILE NAME\n"

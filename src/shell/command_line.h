@@ -12,6 +12,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How charts show in the terminal (--graphics).
+enum class GraphicsOption { Auto, Sixel, Kitty, Symbols };
+
 struct CommandLine {
     std::optional<std::string> name;
     bool headless = false;
@@ -24,6 +27,7 @@ struct CommandLine {
     std::optional<char> printMode;
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
+    GraphicsOption graphics = GraphicsOption::Auto;
     bool help = false;
     bool version = false;
 };

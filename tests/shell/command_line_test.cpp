@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace charvo {
 namespace {
 
@@ -28,6 +30,22 @@ TEST(CommandLineTest, UsageErrors) {
         {"-x"},           {"--keysx=1"},
     };
     for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
+}
+
+TEST(CommandLineTest, GraphicsOption) {
+    EXPECT_EQ(ParseCommandLine({}).graphics, GraphicsOption::Auto);
+    const std::pair<const char*, GraphicsOption> good[] = {
+        {"--graphics=auto", GraphicsOption::Auto},
+        {"--graphics=sixel", GraphicsOption::Sixel},
+        {"--graphics=kitty", GraphicsOption::Kitty},
+        {"--graphics=symbols", GraphicsOption::Symbols},
+    };
+    for (const auto& [arg, expected] : good) {
+        EXPECT_EQ(ParseCommandLine({arg, "SALES"}).graphics, expected) << arg;
+    }
+    for (const char* arg : {"--graphics=iterm", "--graphics=SIXEL", "--graphics=", "--graphics"}) {
+        EXPECT_THROW(ParseCommandLine({arg}), UsageError) << arg;
+    }
 }
 
 TEST(CommandLineTest, HelpAndVersionNeedNothingElse) {

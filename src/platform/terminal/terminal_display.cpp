@@ -5,6 +5,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,8 +20,10 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/terminal/chafa_presenter.h"
 #include "platform/terminal/terminal_mapping.h"
 
 namespace charvo {
@@ -177,7 +180,9 @@ std::size_t CopyInto(char* buffer, std::size_t capacity, const std::string& byte
 // from the alternate screen. They depend on the height, so they are made
 // again after every resize, with the signals held off meanwhile.
 void PrepareRestoreBytes(int rows) {
-    std::string bytes;
+    // CAN first: a signal in the middle of a chart image (or of any escape
+    // sequence) would otherwise have the terminal read the rest as part of it.
+    std::string bytes = "\030";
     AppendCapability(bytes, "sgr0");
     const char* move = tigetstr("cup");
     if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
@@ -267,9 +272,26 @@ constexpr int kPrivateCtrlRight = 0x7101;
 
 constexpr int kMaxFailedReads = 100;
 
+std::vector<std::string> CurrentEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    return entries;
+}
+
+// The size of a cell in pixels, where the terminal tells it.
+terminal::CellPixels MeasureCell() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return {};
+    }
+    return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
 class TerminalDisplay : public Display {
   public:
-    TerminalDisplay();
+    explicit TerminalDisplay(TerminalGraphics graphics);
     ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -293,6 +315,13 @@ class TerminalDisplay : public Display {
     void Redraw();
     void DrawRows(bool all);
     void PlaceCursor();
+    void HideCursorForChart();
+    terminal::ChafaPresenter& Presenter();
+    void DrawChart();
+    void DrawSymbols();
+    void DrawImage();
+    void ForgetImage();
+    void LeaveChart();
     bool ReadRaw(RawKey& key, bool wait);
     // A key for the program, or nothing after a resize or an unusable key.
     bool Interpret(const RawKey& raw, KeyEvent& event);
@@ -308,9 +337,25 @@ class TerminalDisplay : public Display {
     int cursorVisibility_ = -1;
     bool toneOn_ = false;
     std::deque<KeyEvent> pending_;
+
+    // The graphics screen. While graphicsShown_ the program is in graphics
+    // mode and frame_ is what it presented last; chartOnScreen_ says the
+    // terminal shows that frame now. An image written past ncurses leaves
+    // the terminal in a state ncurses does not know (imageOnScreen_).
+    std::vector<std::string> environment_;
+    terminal::ChartOutput chartOutput_ = terminal::ChartOutput::Symbols;
+    terminal::SymbolColours symbolColours_ = terminal::SymbolColours::SixteenOnEight;
+    bool brightBackgrounds_ = false;
+    std::unique_ptr<terminal::ChafaPresenter> presenter_;
+    std::unique_ptr<GraphicsFrame> frame_;
+    bool graphicsShown_ = false;
+    bool chartOnScreen_ = false;
+    bool imageOnScreen_ = false;
 };
 
-TerminalDisplay::TerminalDisplay() {
+TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
+    : environment_(CurrentEnvironment()),
+      chartOutput_(terminal::ChooseChartOutput(graphics, environment_)) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error(
             "the terminal display needs a terminal on standard input and output "
@@ -349,6 +394,17 @@ TerminalDisplay::TerminalDisplay() {
         init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
                   static_cast<short>(p.background));
     }
+    brightBackgrounds_ = terminal::HasBrightBackgrounds(colorMode_, COLOR_PAIRS);
+    if (brightBackgrounds_) {
+        for (const terminal::PairDefinition& p : terminal::BrightBackgroundPairs()) {
+            init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+                      static_cast<short>(p.background));
+        }
+    }
+    symbolColours_ = colorMode_ == terminal::ColorMode::Monochrome
+                         ? terminal::SymbolColours::Monochrome
+                     : brightBackgrounds_ ? terminal::SymbolColours::Sixteen
+                                          : terminal::SymbolColours::SixteenOnEight;
 
     DefineCommonKeyForms();
     dynamicKeys_.ctrlLeft = FindModifiedArrow("kLFT5", "\033[1;5D", "\033Od", kPrivateCtrlLeft);
@@ -356,6 +412,7 @@ TerminalDisplay::TerminalDisplay() {
 }
 
 TerminalDisplay::~TerminalDisplay() {
+    if (gTerminalTaken.load()) ForgetImage();
     RestoreNormally();
     RemoveHandlers();
     if (screen_ != nullptr) delscreen(screen_);
@@ -369,6 +426,8 @@ bool TerminalDisplay::BigEnough() const {
 // they would do.
 void TerminalDisplay::WaitUntilBigEnough() {
     while (!BigEnough()) {
+        ForgetImage();
+        chartOnScreen_ = false;
         const int columns = getmaxx(stdscr);
         wattrset(stdscr, A_NORMAL);
         werase(stdscr);
@@ -398,9 +457,15 @@ void TerminalDisplay::WaitUntilBigEnough() {
 
 // Everything again, after a resize: the terminal may have moved or lost text.
 void TerminalDisplay::Redraw() {
+    ForgetImage();
     werase(stdscr);
     clearok(curscr, TRUE);
     drawnValid_ = false;
+    chartOnScreen_ = false;
+    if (graphicsShown_) {
+        DrawChart();
+        return;
+    }
     if (presented_) {
         DrawRows(true);
         PlaceCursor();
@@ -452,6 +517,7 @@ void TerminalDisplay::PlaceCursor() {
 }
 
 void TerminalDisplay::Present(const TextScreen& screen, const CursorState& cursor) {
+    if (graphicsShown_) LeaveChart();
     wanted_ = screen;
     cursor_ = cursor;
     presented_ = true;
@@ -466,8 +532,102 @@ void TerminalDisplay::Present(const TextScreen& screen, const CursorState& curso
     wrefresh(stdscr);
 }
 
-void TerminalDisplay::PresentGraphics(const GraphicsFrame& /*frame*/) {
-    // The chart is drawn into the terminal by the graphics presenter.
+// Every key wait in graphics mode comes here; a frame already on the screen
+// is not sent again.
+void TerminalDisplay::PresentGraphics(const GraphicsFrame& frame) {
+    if (!frame_) frame_ = std::make_unique<GraphicsFrame>();
+    if (graphicsShown_ && chartOnScreen_ && *frame_ == frame && BigEnough()) return;
+    *frame_ = frame;
+    graphicsShown_ = true;
+    chartOnScreen_ = false;
+    if (!BigEnough()) {
+        WaitUntilBigEnough();
+        return;
+    }
+    DrawChart();
+}
+
+terminal::ChafaPresenter& TerminalDisplay::Presenter() {
+    if (!presenter_) presenter_ = std::make_unique<terminal::ChafaPresenter>(environment_);
+    return *presenter_;
+}
+
+void TerminalDisplay::HideCursorForChart() {
+    if (cursorVisibility_ != 0) curs_set(0);
+    cursorVisibility_ = 0;
+    leaveok(stdscr, TRUE);
+}
+
+void TerminalDisplay::DrawChart() {
+    ForgetImage();
+    if (chartOutput_ == terminal::ChartOutput::Symbols) {
+        DrawSymbols();
+    } else {
+        DrawImage();
+    }
+    chartOnScreen_ = true;
+}
+
+// The symbols go through ncurses like text, so ncurses knows exactly what
+// the terminal shows and the way back sends only the cells that differ.
+void TerminalDisplay::DrawSymbols() {
+    const std::vector<terminal::SymbolCell> symbols = Presenter().Symbols(*frame_, symbolColours_);
+    cchar_t cells[kScreenColumns];
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const terminal::SymbolCell& symbol = symbols[row * kScreenColumns + column];
+            const terminal::CellLook look = terminal::LookForColours(
+                symbol.foreground, symbol.background, colorMode_, brightBackgrounds_);
+            attr_t attrs = A_NORMAL;
+            if (look.bold) attrs |= A_BOLD;
+            if (look.reverse) attrs |= A_REVERSE;
+            const wchar_t text[2] = {static_cast<wchar_t>(symbol.character), L'\0'};
+            setcchar(&cells[column], text, attrs, static_cast<short>(look.pair), nullptr);
+        }
+        mvwadd_wchnstr(stdscr, row, 0, cells, kScreenColumns);
+    }
+    drawnValid_ = false;
+    HideCursorForChart();
+    wrefresh(stdscr);
+}
+
+// An image goes to the terminal directly, on a screen ncurses has cleared,
+// from the top-left cell.
+void TerminalDisplay::DrawImage() {
+    const std::string image = Presenter().Image(*frame_, chartOutput_, MeasureCell());
+    werase(stdscr);
+    drawnValid_ = false;
+    HideCursorForChart();
+    wrefresh(stdscr);
+    std::string bytes;
+    const char* move = tigetstr("cup");
+    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+        const char* home = tiparm(move, 0, 0);
+        if (home != nullptr) bytes = terminal::StripPadding(home);
+    }
+    bytes += image;
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    imageOnScreen_ = true;
+}
+
+// After an image ncurses no longer knows the screen or the cursor: it
+// clears and repaints all at its next refresh.
+void TerminalDisplay::ForgetImage() {
+    if (!imageOnScreen_) return;
+    const std::string removal = terminal::ChafaPresenter::ImageRemoval(chartOutput_);
+    WriteAll(STDOUT_FILENO, removal.data(), removal.size());
+    clearok(curscr, TRUE);
+    imageOnScreen_ = false;
+}
+
+// Back to the text screen: every row is put into ncurses again (it holds the
+// chart's symbols, or nothing after an image).
+void TerminalDisplay::LeaveChart() {
+    graphicsShown_ = false;
+    chartOnScreen_ = false;
+    ForgetImage();
+    drawnValid_ = false;
 }
 
 bool TerminalDisplay::ReadRaw(RawKey& key, bool wait) {
@@ -551,8 +711,8 @@ void TerminalDisplay::Delay(int milliseconds) {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenTerminalDisplay() {
-    return std::make_unique<TerminalDisplay>();
+std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics) {
+    return std::make_unique<TerminalDisplay>(graphics);
 }
 
 }  // namespace charvo

@@ -1,5 +1,6 @@
 // The terminal backend: the text screen shown with ncursesw in a terminal of
-// at least 80x25, keys read from it, the bell for tones.
+// at least 80x25, the chart with libchafa (chafa_presenter.h), keys read from
+// it, the bell for tones.
 #pragma once
 
 #include <memory>
@@ -8,10 +9,14 @@
 
 namespace charvo {
 
+// How charts show in the terminal: Auto picks sixel, kitty or iTerm2 images
+// where the terminal type is known to show them, else Unicode block symbols.
+enum class TerminalGraphics { Auto, Sixel, Kitty, Symbols };
+
 // Takes over the terminal until the display is destroyed; the terminal is
 // also put back on a fatal signal, an uncaught exception and exit().
 // Throws std::runtime_error when stdin or stdout is not a terminal or the
 // terminal type cannot be used. Only one can be open at a time.
-std::unique_ptr<Display> OpenTerminalDisplay();
+std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics = TerminalGraphics::Auto);
 
 }  // namespace charvo

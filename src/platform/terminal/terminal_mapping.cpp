@@ -168,6 +168,28 @@ CellLook LookForAttr(std::uint8_t attr, ColorMode mode) {
     return look;
 }
 
+bool HasBrightBackgrounds(ColorMode mode, int colorPairs) {
+    return mode == ColorMode::Sixteen && colorPairs > SixteenColorPair(15, 15);
+}
+
+std::vector<PairDefinition> BrightBackgroundPairs() {
+    std::vector<PairDefinition> pairs;
+    for (int bg = 8; bg < 16; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+            pairs.push_back({SixteenColorPair(fg, bg), TerminalColor(fg), TerminalColor(bg)});
+        }
+    }
+    return pairs;
+}
+
+CellLook LookForColours(int foreground, int background, ColorMode mode, bool brightBackgrounds) {
+    if (brightBackgrounds && mode == ColorMode::Sixteen) {
+        return CellLook{SixteenColorPair(foreground & 15, background & 15), false, false, false};
+    }
+    return LookForAttr(static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4)),
+                       mode);
+}
+
 std::string StripPadding(std::string_view capability) {
     std::string out;
     for (std::size_t i = 0; i < capability.size(); ++i) {

@@ -94,6 +94,16 @@ struct CellLook {
 
 CellLook LookForAttr(std::uint8_t attr, ColorMode mode);
 
+// Chart symbols may also sit on the bright backgrounds 8-15, which a text
+// attribute never asks for (its bit 7 is blink). They get pairs of their own
+// where the terminal has 16 colours and pairs to spare.
+bool HasBrightBackgrounds(ColorMode mode, int colorPairs);
+std::vector<PairDefinition> BrightBackgroundPairs();
+
+// How a chart symbol in PC colours is drawn. Without bright backgrounds a
+// background 8-15 is shown as its dark half.
+CellLook LookForColours(int foreground, int background, ColorMode mode, bool brightBackgrounds);
+
 // A terminfo string without its "$<...>" padding, so that it can be written
 // straight to the terminal from a signal handler.
 std::string StripPadding(std::string_view capability);

@@ -1,0 +1,443 @@
+#include "platform/terminal/chafa_presenter.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "platform/display.h"
+#include "platform/terminal/terminal_mapping.h"
+
+namespace charvo::terminal {
+
+namespace {
+
+constexpr int kSixelBand = 6;       // a sixel draws six pixel rows at a time
+constexpr int kFrameCellWidth = 8;  // the frame over 80x25 cells: 8x14 pixels each
+constexpr int kFrameCellHeight = 14;
+constexpr char32_t kFullBlock = U'\u2588';
+constexpr int kSymbolPixels = 8;  // chafa's symbols are 8x8 pixels
+
+// Row `row` of `rows` rows that stand for the frame's 350. Each takes the
+// frame rows it covers and the one above, and keeps, pixel by pixel, the
+// first that is not the background: a one-pixel line or text stroke is never
+// dropped, and lands on two rows, which most often fits one of chafa's line
+// or block symbols (one row alone in the middle of a cell fits none).
+void ThinnedRow(const GraphicsFrame& frame, int row, int rows,
+                std::array<std::uint8_t, GraphicsFrame::kWidth>& entries) {
+    const int first = std::max(0, row * GraphicsFrame::kHeight / rows - 1);
+    const int last = std::max(first, ((row + 1) * GraphicsFrame::kHeight + rows - 1) / rows - 1);
+    for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+        std::uint8_t entry = frame.At(x, first) & 15;
+        for (int y = first + 1; y <= last && entry == 0; ++y)
+            entry = frame.At(x, y) & 15;
+        entries[x] = entry;
+    }
+}
+
+// libchafa wants a writable NULL-terminated array of "NAME=value".
+struct Environment {
+    explicit Environment(const std::vector<std::string>& entries) : copies(entries) {
+        for (std::string& entry : copies)
+            pointers.push_back(entry.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> copies;
+    std::vector<gchar*> pointers;
+};
+
+ChafaTermInfo* DetectTerminal(const std::vector<std::string>& environment) {
+    Environment env(environment);
+    return chafa_term_db_detect(chafa_term_db_get_default(), env.pointers.data());
+}
+
+bool InsideTmux(const std::vector<std::string>& environment) {
+    return std::any_of(environment.begin(), environment.end(),
+                       [](const std::string& entry) { return entry.rfind("TMUX=", 0) == 0; });
+}
+
+// Cell sizes outside these are taken for a terminal that reports nonsense.
+bool PlausibleCell(CellPixels cell) {
+    return cell.width >= 4 && cell.width <= 64 && cell.height >= kSixelBand && cell.height <= 128;
+}
+
+RgbColour Unpacked(std::uint32_t packed) {
+    return {static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
+            static_cast<std::uint8_t>(packed)};
+}
+
+void PutPixel(std::uint8_t* out, RgbColour c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = 0xFF;
+}
+
+struct CanvasDeleter {
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+};
+using CanvasPtr = std::unique_ptr<ChafaCanvas, CanvasDeleter>;
+
+struct ConfigDeleter {
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+};
+using ConfigPtr = std::unique_ptr<ChafaCanvasConfig, ConfigDeleter>;
+
+// Charts are flat colours and thin lines: no dithering, and none of the
+// contrast and saturation boost chafa applies to photographs.
+ConfigPtr NewConfig(int columns, int rows, int cellWidth, int cellHeight) {
+    ConfigPtr config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
+    return config;
+}
+
+std::string TakeString(GString* printed) {
+    std::string bytes(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    return bytes;
+}
+
+std::string Sequence(ChafaTermInfo* term, ChafaTermSeq seq) {
+    const gchar* text = chafa_term_info_get_seq(term, seq);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+// A block symbol and the one that draws the other part of the cell.
+struct InverseSymbols {
+    char32_t symbol;
+    char32_t inverse;
+};
+constexpr InverseSymbols kInverses[] = {
+    {U' ', kFullBlock},     {U'\u2580', U'\u2584'},  // upper and lower half
+    {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},  // left and right half; quadrants
+    {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'},
+};
+
+std::optional<char32_t> InverseOf(char32_t symbol) {
+    for (const InverseSymbols& pair : kInverses) {
+        if (pair.symbol == symbol) return pair.inverse;
+        if (pair.inverse == symbol) return pair.symbol;
+    }
+    return std::nullopt;
+}
+
+// The symbol among those with an inverse closest to `symbol`: an eighth
+// block becomes blank, a half or full, a line becomes blank.
+char32_t WithInverse(char32_t symbol) {
+    if (InverseOf(symbol)) return symbol;
+    auto byEighths = [](int eighths, char32_t half) {
+        return eighths <= 2 ? U' ' : eighths <= 5 ? half : kFullBlock;
+    };
+    if (symbol >= U'\u2581' && symbol <= U'\u2587') {  // lower eighths
+        return byEighths(static_cast<int>(symbol - U'\u2580'), U'\u2584');
+    }
+    if (symbol >= U'\u2589' && symbol <= U'\u258F') {  // left eighths
+        return byEighths(static_cast<int>(U'\u2590' - symbol), U'\u258C');
+    }
+    return U' ';
+}
+
+// The three-quadrant blocks, which cover more of the cell than they leave.
+bool MostlyForeground(char32_t symbol) {
+    return symbol == U'\u2599' || symbol == U'\u259B' || symbol == U'\u259C' ||
+           symbol == U'\u259F' || symbol == kFullBlock;
+}
+
+}  // namespace
+
+std::string SetSixelPalette(std::string_view sixel, const std::array<RgbColour, 16>& colours) {
+    std::string out;
+    out.reserve(sixel.size());
+    std::size_t i = 0;
+    auto digits = [&](std::size_t from) {
+        std::size_t end = from;
+        while (end < sixel.size() && sixel[end] >= '0' && sixel[end] <= '9')
+            ++end;
+        return end;
+    };
+    while (i < sixel.size()) {
+        // A definition is "#n;2;r;g;b"; a plain "#n" only picks colour n.
+        if (sixel[i] == '#') {
+            const std::size_t numberEnd = digits(i + 1);
+            if (numberEnd > i + 1 && sixel.substr(numberEnd, 3) == ";2;") {
+                std::size_t end = numberEnd + 3;
+                for (int part = 0; part < 3; ++part) {
+                    end = digits(end);
+                    if (part < 2 && end < sixel.size() && sixel[end] == ';') ++end;
+                }
+                const int n = std::stoi(std::string(sixel.substr(i + 1, numberEnd - i - 1)));
+                if (n < 16) {
+                    const RgbColour c = colours[n];
+                    auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
+                    out += "#" + std::to_string(n) + ";2;" + percent(c.r) + ";" + percent(c.g) +
+                           ";" + percent(c.b);
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        out += sixel[i++];
+    }
+    return out;
+}
+
+void FitDarkBackground(SymbolCell& cell) {
+    if (cell.background < 8) return;
+    cell.character = WithInverse(cell.character);
+    if (cell.foreground < 8) {
+        cell.character = *InverseOf(cell.character);
+        std::swap(cell.foreground, cell.background);
+        return;
+    }
+    // Two bright colours: the one that covers more fills the cell.
+    if (!MostlyForeground(cell.character)) cell.foreground = cell.background;
+    cell.character = kFullBlock;
+    cell.background = 0;
+}
+
+ChartOutput ChooseChartOutput(TerminalGraphics requested,
+                              const std::vector<std::string>& environment) {
+    switch (requested) {
+        case TerminalGraphics::Sixel:
+            return ChartOutput::Sixel;
+        case TerminalGraphics::Kitty:
+            return ChartOutput::Kitty;
+        case TerminalGraphics::Symbols:
+            return ChartOutput::Symbols;
+        case TerminalGraphics::Auto:
+            break;
+    }
+    if (InsideTmux(environment)) return ChartOutput::Symbols;
+    ChafaTermInfo* term = DetectTerminal(environment);
+    ChartOutput output = ChartOutput::Symbols;
+    if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+        output = ChartOutput::Kitty;
+    } else if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+        output = ChartOutput::Iterm2;
+    } else if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        output = ChartOutput::Sixel;
+    }
+    chafa_term_info_unref(term);
+    return output;
+}
+
+ImageGeometry ImageGeometryFor(ChartOutput output, CellPixels cell) {
+    if (output != ChartOutput::Sixel) {
+        return {GraphicsFrame::kWidth, GraphicsFrame::kHeight, false};
+    }
+    if (PlausibleCell(cell)) {
+        const int height = kScreenRows * cell.height / kSixelBand * kSixelBand;
+        return {kScreenColumns * cell.width, height, true};
+    }
+    const int padded = (GraphicsFrame::kHeight + kSixelBand - 1) / kSixelBand * kSixelBand;
+    return {GraphicsFrame::kWidth, padded, false};
+}
+
+struct ChafaPresenter::Impl {
+    ChafaTermInfo* term = nullptr;
+    ChafaSymbolMap* blocks = nullptr;
+    // The RGB value chafa gives each terminal colour 0-15. Symbol pixels are
+    // handed over in exactly these, so that every PC colour lands on its own
+    // terminal colour instead of the nearest of chafa's.
+    std::array<RgbColour, 16> terminalRgb{};
+    CanvasPtr colourCanvas;  // made when first needed
+    CanvasPtr monochromeCanvas;
+    std::vector<std::uint8_t> rgba;
+
+    ChafaCanvas* SymbolCanvas(SymbolColours colours);
+    void LearnTerminalRgb();
+    // The colour each palette entry of `frame` is handed to chafa in: the PC
+    // colour itself, or chafa's RGB for the terminal colour that shows it.
+    std::array<RgbColour, 16> EntryColours(const GraphicsFrame& frame, bool exactPc) const;
+};
+
+void ChafaPresenter::Impl::LearnTerminalRgb() {
+    ConfigPtr config = NewConfig(1, 1, kFrameCellWidth, kFrameCellHeight);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_16);
+    CanvasPtr canvas(chafa_canvas_new(config.get()));
+    const std::uint8_t black[4] = {0, 0, 0, 0xFF};
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, black, 1, 1, 4);
+    for (int colour = 0; colour < 16; ++colour) {
+        chafa_canvas_set_raw_colors_at(canvas.get(), 0, 0, colour, colour);
+        gint fg = 0;
+        gint bg = 0;
+        chafa_canvas_get_colors_at(canvas.get(), 0, 0, &fg, &bg);
+        terminalRgb[colour] = Unpacked(static_cast<std::uint32_t>(fg));
+    }
+}
+
+ChafaCanvas* ChafaPresenter::Impl::SymbolCanvas(SymbolColours colours) {
+    // Not chafa's 16/8 mode: it picks a symbol first and then darkens a
+    // bright background, so yellow text on black comes out brown. The
+    // picture is made with 16 backgrounds and fitted afterwards.
+    const bool monochrome = colours == SymbolColours::Monochrome;
+    CanvasPtr& slot = monochrome ? monochromeCanvas : colourCanvas;
+    if (slot) return slot.get();
+    ConfigPtr config = NewConfig(kScreenColumns, kScreenRows, kFrameCellWidth, kFrameCellHeight);
+    chafa_canvas_config_set_canvas_mode(
+        config.get(), monochrome ? CHAFA_CANVAS_MODE_FGBG : CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa_canvas_config_set_symbol_map(config.get(), blocks);
+    // The median keeps a cell's colours among those really in it; an average
+    // would invent in-between shades that then snap to a wrong colour.
+    chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_work_factor(config.get(), 0.5f);
+    slot.reset(chafa_canvas_new(config.get()));
+    return slot.get();
+}
+
+ChafaPresenter::ChafaPresenter(const std::vector<std::string>& environment)
+    : impl_(std::make_unique<Impl>()) {
+    // The pictures are small; worker threads would only share the process
+    // with the terminal's signal handling.
+    chafa_set_n_threads(1);
+    impl_->term = DetectTerminal(environment);
+    // Sequences the list does not know for this terminal (a mode forced on
+    // the command line) come from libchafa's generic set.
+    ChafaTermInfo* generic = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(impl_->term, generic);
+    chafa_term_info_unref(generic);
+    // Kitty: no reply to read back as keys (q=2), and the cursor stays put
+    // (C=1), so a picture on the last row cannot scroll the screen.
+    chafa_term_info_set_seq(impl_->term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1,
+                            "\033_Ga=T,q=2,C=1,f=%1,s=%2,v=%3,c=%4,r=%5,m=1\033\\", nullptr);
+    impl_->blocks = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(
+        impl_->blocks,
+        static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
+                                     CHAFA_SYMBOL_TAG_SOLID));
+    // Blocks alone lose a thin line that runs through the middle of a cell;
+    // the light box-drawing lines keep it. They are the text screen's frame
+    // characters, so every font that shows the program has them.
+    for (const gunichar line : {U'\u2500', U'\u2502', U'\u250C', U'\u2510', U'\u2514', U'\u2518',
+                                U'\u251C', U'\u2524', U'\u252C', U'\u2534', U'\u253C'}) {
+        chafa_symbol_map_add_by_range(impl_->blocks, line, line);
+    }
+    impl_->LearnTerminalRgb();
+}
+
+ChafaPresenter::~ChafaPresenter() {
+    impl_->colourCanvas.reset();
+    impl_->monochromeCanvas.reset();
+    chafa_symbol_map_unref(impl_->blocks);
+    chafa_term_info_unref(impl_->term);
+}
+
+std::vector<SymbolCell> ChafaPresenter::Symbols(const GraphicsFrame& frame, SymbolColours colours) {
+    const std::array<RgbColour, 16> entryRgb =
+        impl_->EntryColours(frame, colours == SymbolColours::Monochrome);
+    // chafa fits its symbols to 8x8 pixels a cell. It gets the frame at
+    // exactly that size, so it never blends pixels into colours the chart
+    // does not have; the rows are thinned here instead (see ThinnedRow).
+    constexpr int w = GraphicsFrame::kWidth;
+    constexpr int h = kScreenRows * kSymbolPixels;
+    std::vector<std::uint8_t>& rgba = impl_->rgba;
+    rgba.resize(std::size_t{w} * h * 4);
+    std::array<std::uint8_t, GraphicsFrame::kWidth> entries{};
+    for (int y = 0; y < h; ++y) {
+        ThinnedRow(frame, y, h, entries);
+        for (int x = 0; x < w; ++x) {
+            PutPixel(&rgba[(std::size_t(y) * w + x) * 4], entryRgb[entries[x]]);
+        }
+    }
+
+    ChafaCanvas* canvas = impl_->SymbolCanvas(colours);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
+
+    std::vector<SymbolCell> cells(std::size_t{kScreenColumns} * kScreenRows);
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            SymbolCell& cell = cells[std::size_t(row) * kScreenColumns + column];
+            cell.character = chafa_canvas_get_char_at(canvas, column, row);
+            if (colours == SymbolColours::Monochrome) continue;  // light grey on black
+            gint fg = -1;
+            gint bg = -1;
+            chafa_canvas_get_raw_colors_at(canvas, column, row, &fg, &bg);
+            // A colour the symbol does not show comes back as -1.
+            if (fg < 0) fg = std::max(bg, 0);
+            if (bg < 0) bg = fg;
+            cell.foreground = TerminalColor(fg & 15);
+            cell.background = TerminalColor(bg & 15);
+            if (colours == SymbolColours::SixteenOnEight) FitDarkBackground(cell);
+            // A full block is a blank in its colour: the same picture, and no
+            // font's gaps between rows show through.
+            const bool plainBackground = colours == SymbolColours::Sixteen || cell.foreground < 8;
+            if (cell.character == kFullBlock && plainBackground) {
+                cell.character = U' ';
+                cell.background = cell.foreground;
+            }
+        }
+    }
+    return cells;
+}
+
+std::array<RgbColour, 16> ChafaPresenter::Impl::EntryColours(const GraphicsFrame& frame,
+                                                             bool exactPc) const {
+    std::array<RgbColour, 16> colours{};
+    for (int entry = 0; entry < 16; ++entry) {
+        const int pc = frame.palette[entry] & 15;
+        colours[entry] = exactPc ? kPcColours[pc] : terminalRgb[TerminalColor(pc)];
+    }
+    return colours;
+}
+
+std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output, CellPixels cell) {
+    if (output == ChartOutput::Symbols) throw std::logic_error("symbols are not an image");
+    const bool sixel = output == ChartOutput::Sixel;
+    const ImageGeometry geometry = ImageGeometryFor(output, cell);
+    const int sourceWidth = GraphicsFrame::kWidth;
+    const int sourceHeight = geometry.scaled ? GraphicsFrame::kHeight : geometry.height;
+
+    // Kitty and iTerm2 take the true colours. A sixel image is made in
+    // chafa's 16 terminal colours (its own palette would be fitted to a
+    // sample of the pixels and miss a colour only a few pixels have) and its
+    // palette set to the PC's colours afterwards.
+    const std::array<RgbColour, 16> entryRgb = impl_->EntryColours(frame, !sixel);
+    std::vector<std::uint8_t>& rgba = impl_->rgba;
+    rgba.assign(std::size_t(sourceWidth) * sourceHeight * 4, 0);
+    for (int y = 0; y < sourceHeight; ++y) {
+        for (int x = 0; x < sourceWidth; ++x) {
+            // Below the frame: the background, palette entry 0.
+            const int entry = y < GraphicsFrame::kHeight ? frame.At(x, y) & 15 : 0;
+            PutPixel(&rgba[(std::size_t(y) * sourceWidth + x) * 4], entryRgb[entry]);
+        }
+    }
+
+    const int cellHeight = sixel ? kSixelBand : geometry.height / kScreenRows;
+    ConfigPtr config = NewConfig(kScreenColumns, geometry.height / cellHeight,
+                                 geometry.width / kScreenColumns, cellHeight);
+    chafa_canvas_config_set_canvas_mode(
+        config.get(), sixel ? CHAFA_CANVAS_MODE_INDEXED_16 : CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config.get(), sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                     : output == ChartOutput::Kitty
+                                                         ? CHAFA_PIXEL_MODE_KITTY
+                                                         : CHAFA_PIXEL_MODE_ITERM2);
+    CanvasPtr canvas(chafa_canvas_new(config.get()));
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                                 sourceWidth, sourceHeight, sourceWidth * 4);
+    std::string image = TakeString(chafa_canvas_print(canvas.get(), impl_->term));
+    if (!sixel) return image;
+    std::array<RgbColour, 16> pcForTerminal{};
+    for (int colour = 0; colour < 16; ++colour)
+        pcForTerminal[colour] = kPcColours[TerminalColor(colour)];
+    image = SetSixelPalette(image, pcForTerminal);
+    // With sixel scrolling off the picture starts at the top-left corner and
+    // leaves the cursor alone; the terminal's default comes back after it.
+    return Sequence(impl_->term, CHAFA_TERM_SEQ_DISABLE_SIXEL_SCROLLING) + image +
+           Sequence(impl_->term, CHAFA_TERM_SEQ_ENABLE_SIXEL_SCROLLING);
+}
+
+std::string ChafaPresenter::ImageRemoval(ChartOutput output) {
+    // Every placement on the screen, and the image data with it.
+    return output == ChartOutput::Kitty ? "\033_Ga=d,d=A,q=2\033\\" : "";
+}
+
+}  // namespace charvo::terminal

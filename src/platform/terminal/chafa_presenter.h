@@ -1,0 +1,101 @@
+// The chart in a terminal, made with libchafa: as an image where the terminal
+// can show one (sixel, kitty, iTerm2), otherwise as 80x25 cells of block
+// symbols in the 16 colours. Only chafa_presenter.cpp sees <chafa.h>; the
+// terminal display decides when to show what this makes.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics_frame.h"
+#include "platform/terminal/terminal_display.h"
+
+namespace charvo::terminal {
+
+enum class ChartOutput { Symbols, Sixel, Kitty, Iterm2 };
+
+// How charts reach the terminal described by `environment` ("NAME=value"
+// entries, as environ holds them). Auto takes what libchafa's terminal list
+// says the terminal type shows, preferring kitty, then iTerm2, then sixel;
+// inside tmux it uses symbols, because images cannot pass through tmux.
+// Sixel and Kitty are used as asked, whatever the list says.
+ChartOutput ChooseChartOutput(TerminalGraphics requested,
+                              const std::vector<std::string>& environment);
+
+// The colours a terminal offers for symbol cells.
+enum class SymbolColours {
+    Sixteen,         // 16 foregrounds on 16 backgrounds
+    SixteenOnEight,  // 16 foregrounds on the 8 dark backgrounds
+    Monochrome,      // shapes only
+};
+
+// One cell of the symbol picture: a Unicode character drawn in PC colours.
+struct SymbolCell {
+    char32_t character = U' ';
+    int foreground = 7;  // 0-15
+    int background = 0;  // 0-15, or 0-7 with SixteenOnEight
+    bool operator==(const SymbolCell&) const = default;
+};
+
+// Makes a symbol cell drawable with the 8 dark backgrounds: a bright
+// background is swapped into the foreground with the inverse symbol, or, where
+// there is none, the cell becomes a full block of its main colour.
+void FitDarkBackground(SymbolCell& cell);
+
+// `sixel` with its colour definitions 0-15 ("#n;2;r;g;b", in percent) set
+// to `colours`; everything else is left as it is.
+std::string SetSixelPalette(std::string_view sixel, const std::array<RgbColour, 16>& colours);
+
+// The size of one terminal cell in pixels; 0 when the terminal does not say.
+struct CellPixels {
+    int width = 0;
+    int height = 0;
+};
+
+// The size in pixels of the image sent in a pixel mode. A scaled image is
+// the frame stretched to that size; otherwise the frame is drawn 1:1 at the
+// top and the rows below it are the background colour.
+struct ImageGeometry {
+    int width = 0;
+    int height = 0;
+    bool scaled = false;
+    bool operator==(const ImageGeometry&) const = default;
+};
+
+// Sixel output is cut to whole bands of 6 rows. Where the cell size is
+// known the image fills the 80x25 cells, its height cut down to whole bands;
+// otherwise the frame goes 1:1, padded from 350 to 354 rows so that its last
+// rows survive. Kitty and iTerm2 images are scaled by the terminal into the
+// 80x25 cells, so they go at the frame's own size.
+ImageGeometry ImageGeometryFor(ChartOutput output, CellPixels cell);
+
+class ChafaPresenter {
+  public:
+    // `environment` picks the terminal's escape sequences for the images.
+    explicit ChafaPresenter(const std::vector<std::string>& environment);
+    ~ChafaPresenter();
+    ChafaPresenter(const ChafaPresenter&) = delete;
+    ChafaPresenter& operator=(const ChafaPresenter&) = delete;
+
+    // The frame as 80x25 cells, row-major. Each PC colour keeps its own
+    // terminal colour; a cell that covers two colours gets the block symbol
+    // that best splits them.
+    std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours);
+
+    // The frame as one image for the terminal, to be written with the cursor
+    // in the top-left cell. `output` is Sixel, Kitty or Iterm2.
+    std::string Image(const GraphicsFrame& frame, ChartOutput output, CellPixels cell);
+
+    // Written when leaving an image, before the text comes back: kitty keeps
+    // its images above the text until told to delete them.
+    static std::string ImageRemoval(ChartOutput output);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace charvo::terminal
