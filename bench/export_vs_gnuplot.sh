@@ -49,18 +49,19 @@ with open(sys.argv[2], 'wb') as f:
 PY
 
 cd "$work"
-now() { date +%s%N; }
-charvo_ns=0
-gnuplot_ns=0
+# Bash's own clock in microseconds: reading it starts no process, so only
+# the two commands are timed.
+charvo_us=0
+gnuplot_us=0
 for _ in $(seq "$runs"); do
-    t0=$(now)
+    t0=${EPOCHREALTIME/./}
     "$charvo" --export-png=charvo.png BARS 2>/dev/null
-    t1=$(now)
+    t1=${EPOCHREALTIME/./}
     gnuplot -e "set terminal pngcairo size 640,350; set output 'g.png'" bars.gp 2>/dev/null
-    t2=$(now)
-    charvo_ns=$((charvo_ns + t1 - t0))
-    gnuplot_ns=$((gnuplot_ns + t2 - t1))
+    t2=${EPOCHREALTIME/./}
+    charvo_us=$((charvo_us + t1 - t0))
+    gnuplot_us=$((gnuplot_us + t2 - t1))
 done
-awk -v c="$charvo_ns" -v g="$gnuplot_ns" -v n="$runs" 'BEGIN {
+awk -v c="$charvo_us" -v g="$gnuplot_us" -v n="$runs" 'BEGIN {
     printf "runs %d\ncharvo --export-png  %.2f ms per run\ngnuplot pngcairo     %.2f ms per run\nratio (gnuplot / charvo) %.1f\n",
-        n, c / n / 1e6, g / n / 1e6, g / c }'
+        n, c / n / 1e3, g / n / 1e3, g / c }'
