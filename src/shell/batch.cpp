@@ -8,7 +8,7 @@
 #include "document/chart_data.h"
 #include "files/document_file.h"
 #include "platform/cp437.h"
-#include "platform/headless/headless_display.h"
+#include "platform/display.h"
 #include "platform/png/png_writer.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
@@ -20,12 +20,14 @@ namespace {
 
 constexpr int kBatchFailed = 2;
 
-// Answers every wait for a key itself, first passing on what the program
-// wrote to its console for the user to read.
-class BatchDisplay : public HeadlessDisplay {
+// Shows nothing and answers every wait for a key itself, first passing on
+// what the program wrote to its console for the user to read.
+class BatchDisplay : public Display {
 public:
     Program* program = nullptr;
 
+    void Present(const TextScreen&, const CursorState&) override {}
+    void PresentGraphics(const GraphicsFrame&) override {}
     KeyEvent ReadKey() override {
         if (program != nullptr && !program->console.biosTranscript.empty()) {
             std::cerr << "charvo: " << EscapeForMessage(program->console.biosTranscript) << "\n";
@@ -33,6 +35,10 @@ public:
         }
         return KeyEvent{false, 13};
     }
+    bool KeyWaiting() override { return false; }
+    void Tone(int) override {}
+    void Silence() override {}
+    void Delay(int) override {}
 };
 
 int Fail(const std::string& message) {

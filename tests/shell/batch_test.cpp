@@ -1,0 +1,119 @@
+// The batch jobs of the real binary: --export-png and --print-to.
+#include "shell/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "charts/graphics_screen.h"
+#include "document/chart_data.h"
+#include "platform/png/png_writer.h"
+#include "print/print_graph.h"
+#include "print/print_settings.h"
+#include "support/headless_run.h"
+
+namespace charvo {
+namespace {
+
+using test::DocumentBytes;
+using test::TempDir;
+
+int RunCharvo(const TempDir& dir, const std::string& args) {
+    const std::string command = "cd '" + dir.path().string() + "' && " CHARVO_BINARY " " + args +
+                                " 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::vector<std::pair<int, std::string>> kBars = {
+    {170, "C"}, {443, "63"}, {444, "57"}, {445, "82"}, {503, "11"}, {504, "34"}, {505, "65"},
+    {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {200 + 170, " 0"},
+};
+
+// The same chart drawn in this process, as a confirmed print of `mode` draws it.
+struct Drawn {
+    explicit Drawn(const TempDir& dir, char mode) : run("xxxx", dir.path()) {
+        Program& p = *run.program;
+        ConsoleStart(p.console);
+        StartUp(p, std::string("BARS"));
+        if (mode != 0) {
+            p.run.PrintMode = mode;
+            p.flags.PrintRequested = true;
+        }
+        PrepareChartData(p.doc, p.chart);
+        EnterGraphics(p);
+        p.printer = nullptr;
+        DrawChart(p);
+    }
+    test::HeadlessRun run;
+};
+
+TEST(BatchTest, ExportWritesTheChartAsPng) {
+    TempDir dir;
+    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    ASSERT_EQ(RunCharvo(dir, "--export-png=out.png BARS"), 0);
+    GraphicsFrame read;
+    std::string error;
+    ASSERT_TRUE(ReadPng((dir.path() / "out.png").string(), &read, &error)) << error;
+    Drawn drawn(dir, 0);
+    EXPECT_EQ(read.pixels, drawn.run.program->graphics.frame().pixels);
+}
+
+TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
+    for (char mode : {'1', '2', '3', '4'}) {
+        TempDir dir;
+        dir.Write("BARS.CVO", DocumentBytes(kBars));
+        ASSERT_EQ(RunCharvo(dir, std::string("--print-to=job.prn --print-mode=") + mode + " BARS"), 0);
+        Drawn drawn(dir, mode);
+        const PrintModeDefaults d = DefaultsForMode(mode);
+        const auto bytes = PrintStream(drawn.run.program->graphics.frame(),
+                                       drawn.run.program->chart.BackgroundColor, mode,
+                                       d.LeftMargin, d.TopMargin);
+        EXPECT_EQ(Read(dir.path() / "job.prn"), std::string(bytes.begin(), bytes.end())) << mode;
+    }
+    TempDir dir;
+    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    ASSERT_EQ(RunCharvo(dir, "--print-to=job.prn --print-mode=3 --left-margin=12 --top-margin=-3 BARS"), 0);
+    EXPECT_NE(Read(dir.path() / "job.prn").find("\x1b&a12C\x1b&a-3R"), std::string::npos);
+}
+
+TEST(BatchTest, FailuresSayWhyAndExitTwo) {
+    TempDir dir;
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out.png NOSUCH"), 2);
+    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
+    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    EXPECT_EQ(RunCharvo(dir, "--export-png=nodir/out.png BARS"), 2);
+    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot write"), std::string::npos);
+    EXPECT_EQ(RunCharvo(dir, "--print-to=job.prn BARS"), 2);  // no mode
+    EXPECT_EQ(RunCharvo(dir, "--export-png=a.png --print-to=b --print-mode=1 BARS"), 2);
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out.png"), 2);  // no document
+}
+
+TEST(BatchTest, MessagesFromDocumentsReachStderrEscaped) {
+    TempDir dir;
+    std::vector<std::pair<int, std::string>> lines = kBars;
+    lines.push_back({370 + 31, "300"});  // Room Top 300 + Bottom 301: the room warning
+    lines.push_back({370 + 32, "301"});
+    dir.Write("ROOM.CVO", DocumentBytes(lines));
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out.png ROOM"), 0);
+    const std::string err = Read(dir.path() / "stderr.txt");
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    EXPECT_NE(err.find("charvo: "), std::string::npos) << "the room message reaches stderr";
+    // A name with an escape in it is shown escaped in the failure message.
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out.png \"$(printf 'A\\033[2J')\""), 2);
+    const std::string failed = Read(dir.path() / "stderr.txt");
+    EXPECT_EQ(failed.find('\x1b'), std::string::npos);
+    EXPECT_NE(failed.find("\\x1B"), std::string::npos) << failed;
+}
+
+}  // namespace
+}  // namespace charvo
