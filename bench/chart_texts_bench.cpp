@@ -16,7 +16,8 @@ void FillDocument(charvo::Program& p) {
     for (int k = 1; k <= 6; ++k)
         for (int i = 1; i <= 60; ++i)
             p.doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 37 + k * 11) % 900) + ".5";
-    for (int i = 1; i <= 60; ++i) p.doc.Slot9[360 + i] = "Item " + std::to_string(i);
+    for (int i = 1; i <= 60; ++i)
+        p.doc.Slot9[360 + i] = "Item " + std::to_string(i);
     for (int t = 1; t <= 5; ++t) {
         p.doc.Slot40[t] = "Title number " + std::to_string(t) + " of the chart";
         p.doc.Slot1[120 + t] = std::string(1, static_cast<char>('0' + t));

@@ -12,9 +12,9 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
-#include "platform/terminal/terminal_display.h"
 #include "platform/png/png_writer.h"
 #include "platform/printer/printer_channel.h"
+#include "platform/terminal/terminal_display.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
@@ -43,8 +43,8 @@ bool ReadWhole(const std::string& path, std::string& text) {
 
 bool WriteDump(const std::string& path, const charvo::Console& con) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << charvo::ScreenDump(con.screen, charvo::CursorState{con.cursorX, con.cursorY,
-                                                               con.cursorStart, con.cursorEnd});
+    out << charvo::ScreenDump(
+        con.screen, charvo::CursorState{con.cursorX, con.cursorY, con.cursorStart, con.cursorEnd});
     return static_cast<bool>(out);
 }
 

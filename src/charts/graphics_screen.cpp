@@ -17,14 +17,18 @@ namespace charvo {
 
 namespace {
 
-bool IsHorizontalType(char type) { return type >= 'E' && type <= 'H'; }
+bool IsHorizontalType(char type) {
+    return type >= 'E' && type <= 'H';
+}
 
 char ChartType(const Program& p) {
     const std::string_view type = p.doc.Slot1[170];
     return type.empty() ? ' ' : type[0];
 }
 
-int TitleOffset(int font) { return font == 0 || font == 2 ? 5 : 0; }
+int TitleOffset(int font) {
+    return font == 0 || font == 2 ? 5 : 0;
+}
 
 void WriteConsoleLine(Program& p, std::string_view text) {
     ConsoleWrite(p.console, text);
@@ -61,10 +65,12 @@ void DrawAxisTitles(Program& p) {
             x = geo.MaxX / 2;
             y = geo.MaxY - 25;
         } else if (horizontal) {
-            x = geo.LeftRoom + static_cast<int>(std::lround(p.chart.AxisSpan * geo.PixelsPerUnit)) / 2;
+            x = geo.LeftRoom +
+                static_cast<int>(std::lround(p.chart.AxisSpan * geo.PixelsPerUnit)) / 2;
             y = geo.MaxY - geo.BottomRoom + 20;
         } else {
-            x = geo.LeftRoom + static_cast<int>(std::lround(p.chart.ItemCount * geo.PixelsPerItem)) / 2;
+            x = geo.LeftRoom +
+                static_cast<int>(std::lround(p.chart.ItemCount * geo.PixelsPerItem)) / 2;
             y = geo.MaxY - geo.BottomRoom + 15;
         }
         g.outtextxy(x, y, bottom);
@@ -128,9 +134,9 @@ bool EnterGraphics(Program& p) {
         int id;
         const char* name;
     };
-    const Font fonts[] = {{FontId::kGothic, "Gothic"},   {FontId::kSansSerif, "SansSerif"},
-                          {FontId::kSmall, "Small"},     {FontId::kTriplex, "Triplex"},
-                          {FontId::kScript, "Script"},   {FontId::kSimplex, "Simplex"}};
+    const Font fonts[] = {{FontId::kGothic, "Gothic"}, {FontId::kSansSerif, "SansSerif"},
+                          {FontId::kSmall, "Small"},   {FontId::kTriplex, "Triplex"},
+                          {FontId::kScript, "Script"}, {FontId::kSimplex, "Simplex"}};
     for (const Font& f : fonts) {
         if (g.registerbgifont(f.id) < 0) {
             GraphicsFailure(p, f.name);

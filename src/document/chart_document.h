@@ -13,7 +13,7 @@ namespace charvo {
 
 template <std::size_t Width, std::size_t Count>
 class SlotTable {
-public:
+  public:
     using Slot = PString<Width>;
     static constexpr std::size_t kWidth = Width;
     static constexpr std::size_t kCount = Count;
@@ -21,7 +21,7 @@ public:
     Slot& operator[](int index) { return slots_[Check(index)]; }
     const Slot& operator[](int index) const { return slots_[Check(index)]; }
 
-private:
+  private:
     static std::size_t Check(int index) {
         if (index < 1 || static_cast<std::size_t>(index) > Count)
             throw std::out_of_range("slot index outside its table");

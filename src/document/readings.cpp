@@ -26,7 +26,6 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-
 // For a number outside the range of a double: true when it is out of range
 // because it is too close to 0 rather than too large. The mantissa's size and
 // the exponent decide; the text has already been checked for its form.
@@ -34,7 +33,8 @@ bool TooSmallToHold(std::string_view text) {
     const std::size_t e = text.find_first_of("Ee");
     double mantissa = 0.0;
     const std::string_view digits = text.substr(0, e);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
     if (error != std::errc{} || mantissa == 0.0) return error != std::errc::result_out_of_range;
     int exponent = 0;
     if (e != std::string_view::npos) {
@@ -77,7 +77,9 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     return static_cast<std::int32_t>(magnitude);
 }
 
-std::int32_t IntegerReading(std::string_view text) { return ParseInteger(text).value_or(0); }
+std::int32_t IntegerReading(std::string_view text) {
+    return ParseInteger(text).value_or(0);
+}
 
 std::optional<double> ParseReal(std::string_view text) {
     text = SkipLeadingBlanks(text);
@@ -121,6 +123,8 @@ std::optional<double> ParseReal(std::string_view text) {
     return negative ? -value : value;
 }
 
-double RealReading(std::string_view text) { return ParseReal(text).value_or(0.0); }
+double RealReading(std::string_view text) {
+    return ParseReal(text).value_or(0.0);
+}
 
 }  // namespace charvo

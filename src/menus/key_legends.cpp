@@ -11,10 +11,12 @@ namespace {
 std::array<std::string, kLegendCount + 1> BuildLegends() {
     std::array<std::string, kLegendCount + 1> legends = {
         "",
-        " F1-help\xB3 F2-pull\xB3 ESC-pull  \xB3 /-main \xB3 \x18 \x19 PgUp PgDn - roll data \xB3 F3 "
+        " F1-help\xB3 F2-pull\xB3 ESC-pull  \xB3 /-main \xB3 \x18 \x19 PgUp PgDn - roll data \xB3 "
+        "F3 "
         "-Input ",
         " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 Key-hilt&select\xB3 \x1A\x1B hilite\xB3 CR-select",
-        " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 Key-hilt&select\xB3 \x1A\x1B menus\xB3 \x18\x19-hilite\xB3 "
+        " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 Key-hilt&select\xB3 \x1A\x1B menus\xB3 "
+        "\x18\x19-hilite\xB3 "
         "CR-select",
         " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 Key-hilt&select\xB3 \x18\x19-hilite\xB3 CR-select",
         " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 CR-enter",
@@ -23,7 +25,8 @@ std::array<std::string, kLegendCount + 1> BuildLegends() {
         " SubProcess ... \xB3 ESC -return\xB3 Internal notations - other key usage",
         " F1-help\xB3 F2-pop \xB3 ESC-return\xB3 CR-accept entry/go to next line",
     };
-    for (std::size_t i = 1; i < legends.size(); ++i) legends[i].resize(kLegendWidth, ' ');
+    for (std::size_t i = 1; i < legends.size(); ++i)
+        legends[i].resize(kLegendWidth, ' ');
     return legends;
 }
 

@@ -17,7 +17,9 @@ const std::array<std::string_view, kTopMenuCount> kTopMenuTitles = {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 constexpr int kPullDownTopRow = 2;
 constexpr int kHelpBottomGap = 4;
@@ -29,10 +31,18 @@ struct Item {
     std::uint8_t link;
 };
 
-constexpr Item C(std::string_view text) { return {text, ItemCommand, 0}; }
-constexpr Item L(std::string_view text) { return {text, ItemLabel, 0}; }
-constexpr Item I(std::string_view text, std::uint8_t area) { return {text, ItemInputArea, area}; }
-constexpr Item S(std::string_view text, std::uint8_t sub) { return {text, ItemSubMenu, sub}; }
+constexpr Item C(std::string_view text) {
+    return {text, ItemCommand, 0};
+}
+constexpr Item L(std::string_view text) {
+    return {text, ItemLabel, 0};
+}
+constexpr Item I(std::string_view text, std::uint8_t area) {
+    return {text, ItemInputArea, area};
+}
+constexpr Item S(std::string_view text, std::uint8_t sub) {
+    return {text, ItemSubMenu, sub};
+}
 
 void Fill(MenuRecord& m, std::string_view title, int helpTopic, int legend,
           std::initializer_list<Item> items) {
@@ -136,9 +146,9 @@ void FillInputAreas(MenuState& t) {
     };
     const Area areas[kInputAreaCount] = {
         {"Enter number:", 1, 1, 0, 5, 1}, {"Color #  :", 1, 2, 0, 5, 1},
-        {"Enter Y/N:", 4, 1, 0, 5, 1},     {"(S)ide or (B)ot:", 4, 1, 0, 6, 1},
-        {"Enter text:", 4, 40, 0, 6, 0},   {"Enter %:", 1, 3, 0, 6, 0},
-        {"Number:", 1, 9, 0, 5, 5},        {"Room:", 1, 3, 0, 5, 5},
+        {"Enter Y/N:", 4, 1, 0, 5, 1},    {"(S)ide or (B)ot:", 4, 1, 0, 6, 1},
+        {"Enter text:", 4, 40, 0, 6, 0},  {"Enter %:", 1, 3, 0, 6, 0},
+        {"Number:", 1, 9, 0, 5, 5},       {"Room:", 1, 3, 0, 5, 5},
         {"Number:", 2, 17, 7, 5, 9},
     };
     for (int a = 1; a <= kInputAreaCount; ++a) {
@@ -197,12 +207,14 @@ void MarkChoice(MenuRecord& m, int choice) {
 void TakeChoicesFromDocument(MenuState& t, const ChartDocument& doc) {
     const std::string_view type = doc.Slot1[170];
     MarkChoice(t.TopMenus[1], type.empty() ? 0 : static_cast<unsigned char>(type[0]) - 64);
-    for (int s = 8; s <= 11; ++s) MarkChoice(t.SubMenus[s], IntegerReading(doc.Slot1[127 + s]));
+    for (int s = 8; s <= 11; ++s)
+        MarkChoice(t.SubMenus[s], IntegerReading(doc.Slot1[127 + s]));
 }
 
 int LongestItem(const MenuRecord& m) {
     int longest = 0;
-    for (int i = 1; i <= m.itemCount; ++i) longest = std::max(longest, static_cast<int>(m.items[i].size()));
+    for (int i = 1; i <= m.itemCount; ++i)
+        longest = std::max(longest, static_cast<int>(m.items[i].size()));
     return longest;
 }
 
@@ -266,8 +278,8 @@ void PlaceChildren(MenuState& t, const MenuRecord& m) {
             s.title = m.items[i];
         } else if (m.kinds[i] == ItemInputArea) {
             InputAreaRecord& a = t.InputAreas[m.links[i]];
-            const int room = m.childSide == OpensRight ? t.columns - (m.leftColumn + m.width - 1)
-                                                       : m.leftColumn;
+            const int room =
+                m.childSide == OpensRight ? t.columns - (m.leftColumn + m.width - 1) : m.leftColumn;
             if (a.width > room) {
                 a.presetTop = (t.rows - a.height) / 2 + 1;
                 a.presetLeft = (t.columns - a.width) / 2 + 1;
@@ -325,8 +337,10 @@ void BuildMenuTree(Program& p) {
     p.flags.ReplayActive = true;
 
     TakeChoicesFromDocument(t, p.doc);
-    for (int m = 1; m <= kTopMenuCount; ++m) SizeMenu(t.TopMenus[m], true);
-    for (int s = 1; s <= kSubMenuCount; ++s) SizeMenu(t.SubMenus[s], false);
+    for (int m = 1; m <= kTopMenuCount; ++m)
+        SizeMenu(t.TopMenus[m], true);
+    for (int s = 1; s <= kSubMenuCount; ++s)
+        SizeMenu(t.SubMenus[s], false);
     for (int a = 1; a <= kInputAreaCount; ++a) {
         InputAreaRecord& r = t.InputAreas[a];
         const int w = static_cast<int>(std::max(r.label.size(), r.prompt.size()));
@@ -348,11 +362,15 @@ void BuildMenuTree(Program& p) {
         r.shadow = 9;
     }
     LayOutMenuBar(t);
-    for (int m = 1; m <= kTopMenuCount; ++m) ChooseChildSide(t, t.TopMenus[m]);
-    for (int s = 1; s <= kSubMenuCount; ++s) ChooseChildSide(t, t.SubMenus[s]);
+    for (int m = 1; m <= kTopMenuCount; ++m)
+        ChooseChildSide(t, t.TopMenus[m]);
+    for (int s = 1; s <= kSubMenuCount; ++s)
+        ChooseChildSide(t, t.SubMenus[s]);
     ApplyOverrides(t);
-    for (int m = 1; m <= kTopMenuCount; ++m) PlaceChildren(t, t.TopMenus[m]);
-    for (int s = 1; s <= kSubMenuCount; ++s) PlaceChildren(t, t.SubMenus[s]);
+    for (int m = 1; m <= kTopMenuCount; ++m)
+        PlaceChildren(t, t.TopMenus[m]);
+    for (int s = 1; s <= kSubMenuCount; ++s)
+        PlaceChildren(t, t.SubMenus[s]);
     for (int h = 1; h <= kHelpTopicCount; ++h) {
         HelpTopicRecord& r = t.HelpTopics[h];
         r.topRow = t.rows - r.height - kHelpBottomGap + 1;

@@ -95,8 +95,8 @@ struct HelpTopicRecord {
 
 // The tree and the state of the engine that walks it.
 struct MenuState {
-    std::array<MenuRecord, kTopMenuCount + 1> TopMenus{};    // 1..8
-    std::array<MenuRecord, kSubMenuCount + 1> SubMenus{};    // 1..14
+    std::array<MenuRecord, kTopMenuCount + 1> TopMenus{};           // 1..8
+    std::array<MenuRecord, kSubMenuCount + 1> SubMenus{};           // 1..14
     std::array<InputAreaRecord, kInputAreaCount + 1> InputAreas{};  // 1..9
     std::array<HelpTopicRecord, kHelpTopicCount + 1> HelpTopics{};  // 1..9
     std::array<std::string, kErrorTextCount + 1> ErrorTexts{};      // 1..9

@@ -37,7 +37,8 @@ bool Accepted(std::uint8_t type, std::uint8_t c) {
         case ValueWhole:
             return c == '-' || (c >= '0' && c <= '9');
         case ValueReal:
-            return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e';
+            return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' ||
+                   c == 'e';
         case ValueText:
             return c == Key::Esc || (c >= 32 && c <= 254);
         default:
@@ -45,11 +46,14 @@ bool Accepted(std::uint8_t type, std::uint8_t c) {
     }
 }
 
-bool IsNumberType(std::uint8_t type) { return type == ValueWhole || type == ValueReal; }
+bool IsNumberType(std::uint8_t type) {
+    return type == ValueWhole || type == ValueReal;
+}
 
 std::string RightAligned(std::int32_t value, int width) {
     std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 
@@ -72,9 +76,9 @@ std::string CurrentValueText(const InputAreaRecord& a, const ValueBuffer& b) {
 // One row of the settings table: where the value lives and how it is checked.
 struct Setting {
     enum Kind { None, Whole, Real, Letters, Text } kind = None;
-    int tableWidth = 0;   // the width the slot is written in (1, 2 or 3), whole numbers
-    int maximum = -1;     // whole numbers: the largest value allowed, -1 for none
-    int error = 0;        // the row's error number
+    int tableWidth = 0;            // the width the slot is written in (1, 2 or 3), whole numbers
+    int maximum = -1;              // whole numbers: the largest value allowed, -1 for none
+    int error = 0;                 // the row's error number
     bool negativeAllowed = false;  // reals: Low and High
     std::string_view letters;      // letter rows: the letters allowed
 };
@@ -149,43 +153,92 @@ bool FindTarget(Program& p, int item, Target& t) {
     if (level == 0) {
         if (m.CurrentTopMenu != 5) return false;
         switch (item) {
-            case 1: t.slot2 = &d.Slot2[200]; t.rule = WholeRule(2, 15, 1); return true;
-            case 8: t.slot3 = &d.Slot3[36]; t.rule = WholeRule(3, 150, 6); return true;
-            case 9: t.slot1 = &d.Slot1[139]; t.rule = LetterRule("yYnN", 3); return true;
-            default: return false;
+            case 1:
+                t.slot2 = &d.Slot2[200];
+                t.rule = WholeRule(2, 15, 1);
+                return true;
+            case 8:
+                t.slot3 = &d.Slot3[36];
+                t.rule = WholeRule(3, 150, 6);
+                return true;
+            case 9:
+                t.slot1 = &d.Slot1[139];
+                t.rule = LetterRule("yYnN", 3);
+                return true;
+            default:
+                return false;
         }
     }
     if (level == 4) {
         const int title = m.TopMenus[3].highlightedItem;
         if (title < 1 || title > 5) return false;
         switch (item) {
-            case 1: t.slot40 = &d.Slot40[title]; t.rule = TextRule(); return true;
-            case 2: t.slot2 = &d.Slot2[180 + title]; t.rule = WholeRule(2, 15, 1); return true;
-            case 3: t.slot1 = &d.Slot1[120 + title]; t.rule = WholeRule(1, 9, 2); return true;
-            case 4: t.slot1 = &d.Slot1[140 + title]; t.rule = WholeRule(1, 4, 2); return true;
-            default: return false;
+            case 1:
+                t.slot40 = &d.Slot40[title];
+                t.rule = TextRule();
+                return true;
+            case 2:
+                t.slot2 = &d.Slot2[180 + title];
+                t.rule = WholeRule(2, 15, 1);
+                return true;
+            case 3:
+                t.slot1 = &d.Slot1[120 + title];
+                t.rule = WholeRule(1, 9, 2);
+                return true;
+            case 4:
+                t.slot1 = &d.Slot1[140 + title];
+                t.rule = WholeRule(1, 4, 2);
+                return true;
+            default:
+                return false;
         }
     }
     if (level == 5) {
         const int note = m.TopMenus[4].highlightedItem;
         if (note < 1 || note > 9) return false;
         switch (item) {
-            case 1: t.slot40 = &d.Slot40[5 + note]; t.rule = TextRule(); return true;
-            case 2: t.slot2 = &d.Slot2[185 + note]; t.rule = WholeRule(2, 15, 1); return true;
-            case 3: t.slot1 = &d.Slot1[125 + note]; t.rule = WholeRule(1, 9, 2); return true;
-            case 4: t.slot1 = &d.Slot1[145 + note]; t.rule = WholeRule(1, 4, 2); return true;
-            default: return false;
+            case 1:
+                t.slot40 = &d.Slot40[5 + note];
+                t.rule = TextRule();
+                return true;
+            case 2:
+                t.slot2 = &d.Slot2[185 + note];
+                t.rule = WholeRule(2, 15, 1);
+                return true;
+            case 3:
+                t.slot1 = &d.Slot1[125 + note];
+                t.rule = WholeRule(1, 9, 2);
+                return true;
+            case 4:
+                t.slot1 = &d.Slot1[145 + note];
+                t.rule = WholeRule(1, 4, 2);
+                return true;
+            default:
+                return false;
         }
     }
     if (level == 6) {
         const int e = m.TopMenus[5].highlightedItem;
         if (e < 2 || e > 6) return false;
         switch (item) {
-            case 1: t.slot1 = &d.Slot1[3 * (e - 2) + 155]; t.rule = LetterRule("yYnN", 3); return true;
-            case 2: t.slot2 = &d.Slot2[193 + e]; t.rule = WholeRule(2, 16, 1); return true;
-            case 3: t.slot1 = &d.Slot1[3 * (e - 2) + 156]; t.rule = WholeRule(1, 4, 2); return true;
-            case 4: t.slot1 = &d.Slot1[3 * (e - 2) + 157]; t.rule = WholeRule(1, 9, 2); return true;
-            default: return false;
+            case 1:
+                t.slot1 = &d.Slot1[3 * (e - 2) + 155];
+                t.rule = LetterRule("yYnN", 3);
+                return true;
+            case 2:
+                t.slot2 = &d.Slot2[193 + e];
+                t.rule = WholeRule(2, 16, 1);
+                return true;
+            case 3:
+                t.slot1 = &d.Slot1[3 * (e - 2) + 156];
+                t.rule = WholeRule(1, 4, 2);
+                return true;
+            case 4:
+                t.slot1 = &d.Slot1[3 * (e - 2) + 157];
+                t.rule = WholeRule(1, 9, 2);
+                return true;
+            default:
+                return false;
         }
     }
     if (level == 9 && (item == 3 || item == 4)) {
@@ -195,11 +248,24 @@ bool FindTarget(Program& p, int item, Target& t) {
     }
     if (level == 12) {
         switch (item) {
-            case 1: t.slot9 = &d.Slot9[428]; t.rule = RealRule(true); return true;
-            case 2: t.slot9 = &d.Slot9[429]; t.rule = RealRule(true); return true;
-            case 3: t.slot9 = &d.Slot9[427]; t.rule = RealRule(false); return true;
-            case 5: t.slot3 = &d.Slot3[35]; t.rule = WholeRule(3, -1, 5); return true;
-            default: return false;
+            case 1:
+                t.slot9 = &d.Slot9[428];
+                t.rule = RealRule(true);
+                return true;
+            case 2:
+                t.slot9 = &d.Slot9[429];
+                t.rule = RealRule(true);
+                return true;
+            case 3:
+                t.slot9 = &d.Slot9[427];
+                t.rule = RealRule(false);
+                return true;
+            case 5:
+                t.slot3 = &d.Slot3[35];
+                t.rule = WholeRule(3, -1, 5);
+                return true;
+            default:
+                return false;
         }
     }
     if (level == 13 && item >= 1 && item <= 4) {
@@ -305,7 +371,8 @@ std::string RealSlotText(double value) {
     if (point == std::string::npos || point > static_cast<std::size_t>(kSlotTextWidth)) return {};
     text.resize(std::min<std::size_t>(text.size(), kSlotTextWidth));
     if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
     }
     return text;
@@ -333,8 +400,8 @@ void PlaceInputArea(Program& p, int area, const MenuRecord& m) {
     }
     a.topRow = m.topRow + m.highlightedItem;
     if (a.topRow + 4 > p.menus.rows - 2) a.topRow = p.menus.rows - 4 - 1;
-    a.leftColumn = m.childSide == OpensRight ? m.leftColumn + m.width - 2
-                                             : m.leftColumn - (a.width - 2);
+    a.leftColumn =
+        m.childSide == OpensRight ? m.leftColumn + m.width - 2 : m.leftColumn - (a.width - 2);
 }
 
 void ShowInputArea(Program& p, int area, const MenuRecord& m) {
@@ -342,7 +409,8 @@ void ShowInputArea(Program& p, int area, const MenuRecord& m) {
     const InputAreaRecord& a = p.menus.InputAreas[area];
     const Field f = FieldOf(a);
     Console& con = p.console;
-    OpenWindow(con, p.windows, a.topRow, a.leftColumn, 4, a.width, a.attr, a.frameAttr, a.frameKind, "");
+    OpenWindow(con, p.windows, a.topRow, a.leftColumn, 4, a.width, a.attr, a.frameAttr, a.frameKind,
+               "");
     WriteText(con, f.top + 1, f.left + 2, AttrCurrent, a.label);
     WriteText(con, f.top + 2, f.left + 2, AttrCurrent, a.prompt);
     ValueBuffer b;
@@ -408,7 +476,8 @@ void RunInputArea(Program& p, int area, const MenuRecord& m) {
             }
             if (IsNumberType(a.valueType)) {
                 const std::string shown = eraseMark + entry;
-                WriteText(con, f.top + 2, f.column + f.width - static_cast<int>(shown.size()), AttrCurrent, shown);
+                WriteText(con, f.top + 2, f.column + f.width - static_cast<int>(shown.size()),
+                          AttrCurrent, shown);
             } else {
                 GotoScreen(con, f.top + 2, f.column + static_cast<int>(entry.size()));
                 WriteText(con, f.top + 2, f.column, AttrCurrent, entry + eraseMark);

@@ -52,7 +52,7 @@ struct NoMoreKeys : std::runtime_error {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the given cells and cursor as the current text screen.
     virtual void Present(const TextScreen& screen, const CursorState& cursor) = 0;

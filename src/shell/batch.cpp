@@ -23,7 +23,7 @@ constexpr int kBatchFailed = 2;
 // Shows nothing and answers every wait for a key itself, first passing on
 // what the program wrote to its console for the user to read.
 class BatchDisplay : public Display {
-public:
+  public:
     Program* program = nullptr;
 
     void Present(const TextScreen&, const CursorState&) override {}
@@ -77,7 +77,8 @@ int RunBatchJob(const BatchJob& job) {
         p.run.PrintMode = job.printMode;
         p.print.ModeText = defaults.ModeText;
         p.print.DensityCode = defaults.DensityCode;
-        p.print.LeftMargin = static_cast<std::int16_t>(job.leftMargin.value_or(defaults.LeftMargin));
+        p.print.LeftMargin =
+            static_cast<std::int16_t>(job.leftMargin.value_or(defaults.LeftMargin));
         p.print.TopMargin = static_cast<std::int16_t>(job.topMargin.value_or(defaults.TopMargin));
         p.printer = MakePrinterChannel(*job.printPath, std::filesystem::current_path());
         p.flags.PrintRequested = true;
@@ -90,7 +91,8 @@ int RunBatchJob(const BatchJob& job) {
     DrawChart(p);
     if (job.pngPath) {
         std::string error;
-        if (!WritePng(p.graphics.frame(), *job.pngPath, &error)) return Fail(EscapeForMessage(error));
+        if (!WritePng(p.graphics.frame(), *job.pngPath, &error))
+            return Fail(EscapeForMessage(error));
     }
     LeaveGraphics(p);
     return 0;

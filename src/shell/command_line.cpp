@@ -12,7 +12,8 @@ namespace {
 std::optional<std::string> OptionValue(std::string_view arg, std::string_view option) {
     if (arg.substr(0, option.size()) != option) return std::nullopt;
     const std::string_view rest = arg.substr(option.size());
-    if (rest.empty()) throw UsageError(std::string(option) + " needs a value: " + std::string(option) + "=...");
+    if (rest.empty())
+        throw UsageError(std::string(option) + " needs a value: " + std::string(option) + "=...");
     if (rest[0] != '=') return std::nullopt;
     if (rest.size() == 1) throw UsageError(std::string(option) + " needs a value");
     return std::string(rest.substr(1));
@@ -90,7 +91,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
     if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
     const bool batch = cl.exportPng || cl.printTo;
-    if (cl.exportPng && cl.printTo) throw UsageError("--export-png and --print-to are separate jobs");
+    if (cl.exportPng && cl.printTo)
+        throw UsageError("--export-png and --print-to are separate jobs");
     if (batch && cl.headless) throw UsageError("--export-png and --print-to need no --headless");
     if (batch && !cl.name) throw UsageError("the document NAME is missing");
     if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");

@@ -33,7 +33,8 @@ void DrawChartTypeAndFile(Program& p) {
     TextScreen& s = p.console.screen;
     WriteAt(s, std::string(39, ' '), 17, 22, kFrameAttr);
     // The menu item without its letter and point, so the name starts with a blank.
-    const std::string_view item = ChartTypeItem(p.doc.Slot1[170].empty() ? ' ' : p.doc.Slot1[170][0]);
+    const std::string_view item =
+        ChartTypeItem(p.doc.Slot1[170].empty() ? ' ' : p.doc.Slot1[170][0]);
     const std::string_view name = item.size() > 2 ? item.substr(2, 27) : std::string_view{};
     WriteAt(s, "Chart Type : " + std::string(name), 4, 22, kFrameAttr);
     WriteAt(s, " Current File:" + std::string(17, ' '), 47, 22, kFrameAttr);
@@ -49,27 +50,32 @@ void DrawTableFrame(Program& p) {
     WriteAt(s, top, 3, 3, kFrameAttr);
     WriteAt(s, cells, 3, 4, kFrameAttr);
     WriteAt(s, middle, 3, 5, kFrameAttr);
-    for (int row = 6; row <= 20; ++row) WriteAt(s, cells, 3, row, kFrameAttr);
+    for (int row = 6; row <= 20; ++row)
+        WriteAt(s, cells, 3, row, kFrameAttr);
     WriteAt(s, bottom, 3, 21, kFrameAttr);
 }
 
 void DrawTableContents(Program& p) {
     TextScreen& s = p.console.screen;
     WriteAt(s, "NAMES", 8, 4, kFrameAttr);
-    for (int k = 1; k <= 6; ++k) WriteAt(s, p.doc.Slot9[420 + k], 10 * k + 8, 4, kDataAttr);
+    for (int k = 1; k <= 6; ++k)
+        WriteAt(s, p.doc.Slot9[420 + k], 10 * k + 8, 4, kDataAttr);
     for (int i = 1; i <= kTableRows; ++i) {
         const int row = i + 5;
         const int n = p.run.ScrollOffset + i;
         WriteNumberAt(s, n, 2, 4, row, kFrameAttr);
         WriteAt(s, ".", 6, row, kFrameAttr);
         WriteAt(s, p.doc.Slot9[360 + n], 8, row, kDataAttr);
-        for (int k = 1; k <= 6; ++k) WriteAt(s, p.doc.Slot9[60 * (k - 1) + n], 10 * k + 8, row, kDataAttr);
+        for (int k = 1; k <= 6; ++k)
+            WriteAt(s, p.doc.Slot9[60 * (k - 1) + n], 10 * k + 8, row, kDataAttr);
     }
 }
 
 }  // namespace
 
-std::string BannerText() { return std::string(" Charvo ") + CHARVO_VERSION + " \xC4 business charts "; }
+std::string BannerText() {
+    return std::string(" Charvo ") + CHARVO_VERSION + " \xC4 business charts ";
+}
 
 void ShowBanner(Program& p) {
     OpenWindow(p.console, p.windows, 1, 1, kScreenRows, kScreenColumns, 0x1F, 0x4F, 3, "");

@@ -7,10 +7,10 @@
 #include "files/directory_browser.h"
 #include "files/file_dialogs.h"
 #include "menus/key_legends.h"
-#include "textui/window_stack.h"
 #include "menus/menu_tree.h"
 #include "print/print_dialog.h"
 #include "shell/program.h"
+#include "textui/window_stack.h"
 
 namespace charvo {
 
@@ -21,7 +21,9 @@ void LeaveForMainLoop(Program& p) {
     p.flags.LeaveMainLoop = true;
 }
 
-bool Answered(const Program& p, char letter) { return p.flags.LastKey.code == letter; }
+bool Answered(const Program& p, char letter) {
+    return p.flags.LastKey.code == letter;
+}
 
 void FilesCommand(Program& p, int item) {
     // A "Y" left from an earlier key must not read as a document loaded.
@@ -125,11 +127,20 @@ char StartMultipleEntry(Program& p, int level, int item) {
             return item == 7 ? 'C' : item == 8 ? 'P' : 0;
         case 3:
             switch (item) {
-                case 1: MultipleEntry(p, 9, 15, 38, 5, 361, 9, 'n'); return 'T';
-                case 2: MultipleEntry(p, 2, 15, 38, 6, 121, 10, 'i'); return 'C';
-                case 3: MultipleEntry(p, 1, 15, 38, 7, 1, 11, 'i'); return 'F';
-                case 4: MultipleEntry(p, 1, 15, 38, 8, 61, 12, 'i'); return 'S';
-                default: return 0;
+                case 1:
+                    MultipleEntry(p, 9, 15, 38, 5, 361, 9, 'n');
+                    return 'T';
+                case 2:
+                    MultipleEntry(p, 2, 15, 38, 6, 121, 10, 'i');
+                    return 'C';
+                case 3:
+                    MultipleEntry(p, 1, 15, 38, 7, 1, 11, 'i');
+                    return 'F';
+                case 4:
+                    MultipleEntry(p, 1, 15, 38, 8, 61, 12, 'i');
+                    return 'S';
+                default:
+                    return 0;
             }
         case 5:
             if (n < 1 || n > 9) return 0;

@@ -2,9 +2,9 @@
 
 #include "charts/graphics_screen.h"
 #include "document/chart_data.h"
-#include "files/document_file.h"
 #include "entry/input_data_mode.h"
 #include "entry/save_order_viewer.h"
+#include "files/document_file.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
 #include "menus/menu_navigation.h"
@@ -34,7 +34,8 @@ void ScrollTable(Program& p, std::uint8_t scan) {
             offset = offset > kTableRows ? offset - kTableRows : 0;
             break;
         case Scan::PgDn:
-            offset = offset < kMaxScrollOffset - kTableRows ? offset + kTableRows : kMaxScrollOffset;
+            offset =
+                offset < kMaxScrollOffset - kTableRows ? offset + kTableRows : kMaxScrollOffset;
             break;
         default:
             break;
@@ -119,7 +120,8 @@ void OuterLoopPass(Program& p) {
     p.flags.QuitRequested = false;
     ShowBanner(p);
     p.windows.WindowShadow = 9;
-    while (!p.flags.LeaveMainLoop) InnerLoopKey(p);
+    while (!p.flags.LeaveMainLoop)
+        InnerLoopKey(p);
     CloseWindow(p.console, p.windows);
     SetCursorVisible(p.console, 1);
     if (p.flags.QuitRequested) return;

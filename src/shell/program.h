@@ -52,7 +52,7 @@ struct Program {
     WindowStack windows;
     ChartDocument doc;
     DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
-    PreparedChart chart;  // the numbers of the chart being drawn
+    PreparedChart chart;   // the numbers of the chart being drawn
     ChartGeometry geometry;
     GraphicsKernel graphics;
     MainLoopState flags;
@@ -62,7 +62,7 @@ struct Program {
     FileNames files;
     DocumentFile documentFile;
     std::filesystem::path directory;  // where document names are looked up
-    PrintSettings print;  // margins, density and line spacing of the print dialog
+    PrintSettings print;              // margins, density and line spacing of the print dialog
     // Where print jobs go; after `directory`, which the default is relative to.
     std::unique_ptr<PrinterChannel> printer = MakePrinterChannel(kDefaultPrinterTarget, directory);
 };

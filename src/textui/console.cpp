@@ -15,7 +15,8 @@ void PutCell(Console& con, int column, int row, std::uint8_t ch, std::uint8_t at
 }
 
 void BlankRow(Console& con, int row) {
-    for (int x = con.window.x1; x <= con.window.x2; ++x) PutCell(con, x, row, ' ', con.ConsoleAttr);
+    for (int x = con.window.x1; x <= con.window.x2; ++x)
+        PutCell(con, x, row, ' ', con.ConsoleAttr);
 }
 
 void CopyRow(Console& con, int from, int to) {
@@ -29,7 +30,8 @@ void CopyRow(Console& con, int from, int to) {
 
 // Removes `row` from the window; the rows below move up, a blank enters at the bottom.
 void DeleteRow(Console& con, int row) {
-    for (int y = row; y < con.window.y2; ++y) CopyRow(con, y + 1, y);
+    for (int y = row; y < con.window.y2; ++y)
+        CopyRow(con, y + 1, y);
     BlankRow(con, con.window.y2);
 }
 
@@ -72,7 +74,8 @@ void WriteChar(Console& con, std::uint8_t c) {
     }
     if (con.ConsoleBiosOutput && con.graphics != nullptr) {
         con.graphics->DrawConsoleGlyph(con.cursorX - 1, con.cursorY - 1, c, con.ConsoleAttr & 0x0F);
-        if (con.biosTranscript.size() < kTranscriptLimit) con.biosTranscript += static_cast<char>(c);
+        if (con.biosTranscript.size() < kTranscriptLimit)
+            con.biosTranscript += static_cast<char>(c);
     } else {
         PutCell(con, con.cursorX, con.cursorY, c, con.ConsoleAttr);
     }
@@ -110,7 +113,8 @@ void ConsoleSetWindow(Console& con, const TextWindow& w) {
 }
 
 void ConsoleClearWindow(Console& con) {
-    for (int y = con.window.y1; y <= con.window.y2; ++y) BlankRow(con, y);
+    for (int y = con.window.y1; y <= con.window.y2; ++y)
+        BlankRow(con, y);
     con.cursorX = con.window.x1;
     con.cursorY = con.window.y1;
 }
@@ -123,14 +127,21 @@ void ConsoleGoto(Console& con, int x, int y) {
     con.cursorY = row;
 }
 
-int ConsoleWhereX(const Console& con) { return con.cursorX - con.window.x1 + 1; }
-int ConsoleWhereY(const Console& con) { return con.cursorY - con.window.y1 + 1; }
-
-void ConsoleWrite(Console& con, std::string_view text) {
-    for (char c : text) WriteChar(con, static_cast<std::uint8_t>(c));
+int ConsoleWhereX(const Console& con) {
+    return con.cursorX - con.window.x1 + 1;
+}
+int ConsoleWhereY(const Console& con) {
+    return con.cursorY - con.window.y1 + 1;
 }
 
-void ConsoleWrite(Console& con, std::int32_t number) { ConsoleWrite(con, std::to_string(number)); }
+void ConsoleWrite(Console& con, std::string_view text) {
+    for (char c : text)
+        WriteChar(con, static_cast<std::uint8_t>(c));
+}
+
+void ConsoleWrite(Console& con, std::int32_t number) {
+    ConsoleWrite(con, std::to_string(number));
+}
 
 void ConsoleWriteLine(Console& con) {
     con.cursorX = con.window.x1;
@@ -138,11 +149,14 @@ void ConsoleWriteLine(Console& con) {
 }
 
 void ConsoleInsertLine(Console& con) {
-    for (int y = con.window.y2; y > con.cursorY; --y) CopyRow(con, y - 1, y);
+    for (int y = con.window.y2; y > con.cursorY; --y)
+        CopyRow(con, y - 1, y);
     BlankRow(con, con.cursorY);
 }
 
-void ConsoleDeleteLine(Console& con) { DeleteRow(con, con.cursorY); }
+void ConsoleDeleteLine(Console& con) {
+    DeleteRow(con, con.cursorY);
+}
 
 void ConsolePresent(Console& con) {
     if (con.graphics != nullptr) {
@@ -168,7 +182,9 @@ std::uint8_t ConsoleReadChar(Console& con) {
     return key.code;
 }
 
-bool ConsoleKeyWaiting(Console& con) { return con.pendingScan >= 0 || con.display->KeyWaiting(); }
+bool ConsoleKeyWaiting(Console& con) {
+    return con.pendingScan >= 0 || con.display->KeyWaiting();
+}
 
 void ConsoleTone(Console& con, int hertz) {
     con.toneOn = true;
@@ -180,6 +196,8 @@ void ConsoleSilence(Console& con) {
     con.display->Silence();
 }
 
-void ConsoleDelay(Console& con, int milliseconds) { con.display->Delay(milliseconds); }
+void ConsoleDelay(Console& con, int milliseconds) {
+    con.display->Delay(milliseconds);
+}
 
 }  // namespace charvo

@@ -33,7 +33,9 @@ void SetCellAttr(TextScreen& screen, int column, int row, std::uint8_t attr) {
     if (cell >= 0 && cell < kCellCount) screen.bytes[cell * 2 + 1] = attr;
 }
 
-std::string NumberText(std::int32_t value) { return std::to_string(value); }
+std::string NumberText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 void WriteNumberAt(TextScreen& screen, std::int32_t value, int width, int column, int row,
                    std::uint8_t attr) {
@@ -64,7 +66,8 @@ void FillBlock(Console& con, int row, int column, int height, int width, int att
 void FillAttr(Console& con, int row, int column, int height, int width, int attrOrCode) {
     const std::uint8_t attr = ResolveAttr(con, attrOrCode);
     for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) SetCellAttr(con.screen, c, r, attr);
+        for (int c = column; c < column + width; ++c)
+            SetCellAttr(con.screen, c, r, attr);
 }
 
 void GotoScreen(Console& con, int row, int column) {
@@ -81,8 +84,12 @@ void SetCursorShape(Console& con, int startLine, int endLine) {
     con.cursorEnd = endLine;
 }
 
-void HideCursor(Console& con) { SetCursorShape(con, 0x20, 0); }
-void ShowCursor(Console& con) { SetCursorShape(con, 6, 7); }
+void HideCursor(Console& con) {
+    SetCursorShape(con, 0x20, 0);
+}
+void ShowCursor(Console& con) {
+    SetCursorShape(con, 6, 7);
+}
 
 void SetCursorVisible(Console& con, int flag) {
     if (flag == 1) {

@@ -50,7 +50,8 @@ void DrawShadow(Console& con, const TextWindow& r) {
         ShadeCell(con, r.x2 + 1, y);
         ShadeCell(con, r.x2 + 2, y);
     }
-    for (int x = r.x1 + 2; x <= r.x2; ++x) ShadeCell(con, x, r.y2 + 1);
+    for (int x = r.x1 + 2; x <= r.x2; ++x)
+        ShadeCell(con, x, r.y2 + 1);
 }
 
 // Grows the rectangle from the centre, one frame per step, until it is whole.
@@ -94,11 +95,15 @@ void DrawFrame(Console& con, const TextWindow& r, std::uint8_t frameAttr, int st
     PutChar(con, ch[2], r.x2, r.y1, frameAttr);
     PutChar(con, ch[5], r.x1, r.y2, frameAttr);
     PutChar(con, ch[7], r.x2, r.y2, frameAttr);
-    for (int x = r.x1 + 1; x <= r.x2 - 1; ++x) PutChar(con, ch[1], x, r.y1, frameAttr);
-    for (int x = r.x1 + 1; x <= r.x2 - 1; ++x) PutChar(con, ch[6], x, r.y2, frameAttr);
+    for (int x = r.x1 + 1; x <= r.x2 - 1; ++x)
+        PutChar(con, ch[1], x, r.y1, frameAttr);
+    for (int x = r.x1 + 1; x <= r.x2 - 1; ++x)
+        PutChar(con, ch[6], x, r.y2, frameAttr);
     if (style != kStyleBars) {
-        for (int y = r.y1 + 1; y <= r.y2 - 1; ++y) PutChar(con, ch[3], r.x1, y, frameAttr);
-        for (int y = r.y1 + 1; y <= r.y2 - 1; ++y) PutChar(con, ch[4], r.x2, y, frameAttr);
+        for (int y = r.y1 + 1; y <= r.y2 - 1; ++y)
+            PutChar(con, ch[3], r.x1, y, frameAttr);
+        for (int y = r.y1 + 1; y <= r.y2 - 1; ++y)
+            PutChar(con, ch[4], r.x2, y, frameAttr);
     }
     const TextWindow inside = Interior(r, style);
     // A frame too small to have an interior clears nothing.
@@ -107,9 +112,8 @@ void DrawFrame(Console& con, const TextWindow& r, std::uint8_t frameAttr, int st
     ConsoleClearWindow(con);
 }
 
-void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2,
-               std::uint8_t attr, std::uint8_t frameAttr, int style, int shadow, int explode,
-               std::string_view title) {
+void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2, std::uint8_t attr,
+               std::uint8_t frameAttr, int style, int shadow, int explode, std::string_view title) {
     const int level = stack.FrameLevel;
     // Six saved screens are all there is; a seventh open would overwrite memory.
     if (level > kMaxWindows) return;

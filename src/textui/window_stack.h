@@ -22,20 +22,19 @@ struct FrameLevelState {
 };
 
 struct WindowStack {
-    int FrameLevel = 1;                           // 1 = no window open, 7 = six open
-    std::array<FrameLevelState, 8> levels{};      // indexed by level, 1..7
-    int WindowCount = 0;                          // windows opened with OpenWindow
-    std::uint8_t WindowShadow = 0;                // 9: windows get a shadow
-    std::uint8_t WindowExplode = 0;               // non-zero: windows open from the centre
-    int explodeSteps = 0;                         // frames drawn by the last OpenFrame
+    int FrameLevel = 1;                       // 1 = no window open, 7 = six open
+    std::array<FrameLevelState, 8> levels{};  // indexed by level, 1..7
+    int WindowCount = 0;                      // windows opened with OpenWindow
+    std::uint8_t WindowShadow = 0;            // 9: windows get a shadow
+    std::uint8_t WindowExplode = 0;           // non-zero: windows open from the centre
+    int explodeSteps = 0;                     // frames drawn by the last OpenFrame
 };
 
 void InitWindows(Console& con, WindowStack& stack, std::uint8_t attr);
 void InitFrameStack(Console& con, WindowStack& stack, int rows);
 
-void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2,
-               std::uint8_t attr, std::uint8_t frameAttr, int style, int shadow, int explode,
-               std::string_view title);
+void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2, std::uint8_t attr,
+               std::uint8_t frameAttr, int style, int shadow, int explode, std::string_view title);
 void CloseFrame(Console& con, WindowStack& stack);
 void DrawFrame(Console& con, const TextWindow& rect, std::uint8_t frameAttr, int style);
 

@@ -40,7 +40,9 @@ struct ViewerRun {
     bool closed = false;
 };
 
-std::string Shown(const std::string& text) { return ". " + text + std::string(40 - text.size(), ' '); }
+std::string Shown(const std::string& text) {
+    return ". " + text + std::string(40 - text.size(), ' ');
+}
 
 TEST(SaveOrderViewerTest, OpensOnFirstSixteenLines) {
     ViewerRun v("");
@@ -61,10 +63,12 @@ TEST(SaveOrderViewerTest, ScrollingIsClampedToTheDocument) {
         int firstLine;
     };
     const Case cases[] = {
-        {"<Up>", 1},           {"<PgUp>", 1},          {"<End>", 870},
-        {"<End><Down>", 870},  {"<End><PgDn>", 870},   {"<End><Up>", 869},
-        {"<Down><Down>", 3},   {"<PgDn>", 17},         {"<End><Home>", 1},
-        {"<End><PgUp><PgUp>", 838}, {"x<Enter>a", 1},
+        {"<Up>", 1},          {"<PgUp>", 1},
+        {"<End>", 870},       {"<End><Down>", 870},
+        {"<End><PgDn>", 870}, {"<End><Up>", 869},
+        {"<Down><Down>", 3},  {"<PgDn>", 17},
+        {"<End><Home>", 1},   {"<End><PgUp><PgUp>", 838},
+        {"x<Enter>a", 1},
     };
     for (const Case& c : cases) {
         ViewerRun v(c.keys);
@@ -75,7 +79,8 @@ TEST(SaveOrderViewerTest, ScrollingIsClampedToTheDocument) {
 
 TEST(SaveOrderViewerTest, PageDownFrom860StopsAtLastPage) {
     std::string keys;
-    for (int i = 0; i < 860; ++i) keys += "<Down>";
+    for (int i = 0; i < 860; ++i)
+        keys += "<Down>";
     ViewerRun v(keys + "<PgDn>");
     EXPECT_EQ(v.Number(1), "870");
     EXPECT_EQ(v.Number(16), "885");
@@ -85,14 +90,16 @@ TEST(SaveOrderViewerTest, PageDownFrom860StopsAtLastPage) {
 TEST(SaveOrderViewerTest, LinesFollowStoreOrder) {
     // Line 170 is the chart type, 171 the first Slot2, 443 the first value, 872 the first title.
     std::string keys;
-    for (int i = 0; i < 169; ++i) keys += "<Down>";
+    for (int i = 0; i < 169; ++i)
+        keys += "<Down>";
     ViewerRun v(keys);
     EXPECT_EQ(v.Number(1), "170");
     EXPECT_EQ(v.Line(1), Shown("A"));
     EXPECT_EQ(v.Line(2), Shown("AB"));
     EXPECT_EQ(v.Line(3), Shown(" 2"));
     std::string toValues;
-    for (int i = 0; i < 442; ++i) toValues += "<Down>";
+    for (int i = 0; i < 442; ++i)
+        toValues += "<Down>";
     ViewerRun values(toValues);
     EXPECT_EQ(values.Number(1), "443");
     EXPECT_EQ(values.Line(1), Shown("42"));

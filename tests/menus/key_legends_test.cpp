@@ -8,7 +8,8 @@ namespace charvo {
 namespace {
 
 TEST(KeyLegendsTest, AllAre78CharactersAndLegendOneIsExact) {
-    for (int i = 1; i <= kLegendCount; ++i) EXPECT_EQ(KeyLegends()[i].size(), 78u) << i;
+    for (int i = 1; i <= kLegendCount; ++i)
+        EXPECT_EQ(KeyLegends()[i].size(), 78u) << i;
     EXPECT_EQ(KeyLegends()[1],
               " F1-help\xB3 F2-pull\xB3 ESC-pull  \xB3 /-main \xB3 \x18 \x19 PgUp PgDn - roll data "
               "\xB3 F3 -Input ");

@@ -109,7 +109,8 @@ TEST(MenuScenarioTest, QuitMenuAlwaysOpensOnStay) {
 TEST(MenuScenarioTest, QuitEndsWithCodeZeroAndRestoresTheScreen) {
     Scenario s(kBar + "qq");
     EXPECT_EQ(s.code, 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.run.Row(row), std::string(80, ' ')) << row;
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(s.run.Row(row), std::string(80, ' ')) << row;
 }
 
 TEST(MenuScenarioTest, PopAndReplayReturnToTheSameInputArea) {
@@ -170,7 +171,7 @@ TEST(MenuScenarioTest, SettingEntries) {
         {"ecl-.5<Enter>", low, "-0.5", 0},
         {"ech120000000<Enter>", high, "120000000", 0},
         {"ech1234567890<Enter>", high, "0", 9},  // would not fit its slot
-        {"ecp1234<Enter>", depth, " 60", 5},      // would not fit its slot
+        {"ecp1234<Enter>", depth, " 60", 5},     // would not fit its slot
         {"ecp0<Enter>", depth, "  0", 0},
         {"tftAbc/d<Enter>", title, "Abc/d", 0},
         {"eoe<Del><Enter>", exist, "Y", 3},
@@ -198,7 +199,8 @@ TEST(MenuScenarioTest, ErrorToneRepeatsUntilEsc) {
     Scenario s(kBar + "eb16<Enter>xy<Esc><BS><BS>7<Enter>");
     EXPECT_EQ(s.p().doc.Slot2[200], " 7");
     int tones400 = 0;
-    for (const ToneEvent& t : s.run.display.Tones()) tones400 += t.hertz == 400;
+    for (const ToneEvent& t : s.run.display.Tones())
+        tones400 += t.hertz == 400;
     EXPECT_EQ(tones400, 3);  // once at once, then with x and y (Esc ends it)
 }
 

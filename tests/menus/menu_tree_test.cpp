@@ -12,7 +12,9 @@ struct Geometry {
     std::uint8_t side;
 };
 
-Geometry Of(const MenuRecord& m) { return {m.topRow, m.leftColumn, m.height, m.width, m.childSide}; }
+Geometry Of(const MenuRecord& m) {
+    return {m.topRow, m.leftColumn, m.height, m.width, m.childSide};
+}
 
 bool operator==(const Geometry& a, const Geometry& b) {
     return a.top == b.top && a.left == b.left && a.height == b.height && a.width == b.width &&
@@ -80,7 +82,8 @@ TEST(MenuTreeTest, GeometryForEightyColumns) {
         EXPECT_EQ(p.menus.MenuBarKeys, "CDTNEVFQ");
         EXPECT_EQ(p.menus.MenuBarText.size(), 76u);
         const int widths[] = {20, 18, 17, 23, 57, 19, 25, 19, 33};
-        for (int a = 1; a <= 9; ++a) EXPECT_EQ(p.menus.InputAreas[a].width, widths[a - 1]) << a;
+        for (int a = 1; a <= 9; ++a)
+            EXPECT_EQ(p.menus.InputAreas[a].width, widths[a - 1]) << a;
         EXPECT_EQ(p.menus.InputAreas[5].presetTop, 19);
         EXPECT_EQ(p.menus.InputAreas[5].presetLeft, 12);
         for (int h = 1; h <= 9; ++h) {
@@ -127,7 +130,8 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         EXPECT_EQ(p.menus.SubMenus[8].markers[2], 1);
         EXPECT_EQ(p.menus.SubMenus[9].highlightedItem, 1);
         EXPECT_EQ(p.menus.SubMenus[9].markedItem, 0);
-        for (int i = 1; i <= 4; ++i) EXPECT_EQ(p.menus.SubMenus[9].markers[i], 0);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(p.menus.SubMenus[9].markers[i], 0);
         EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 1);
         EXPECT_EQ(p.menus.TopMenus[1].markedItem, 0);
     }

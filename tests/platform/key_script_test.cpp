@@ -7,7 +7,7 @@ namespace {
 
 TEST(KeyScriptTest, CharactersAndNamedKeys) {
     const std::vector<KeyEvent> keys = ParseKeyScript("ab<Enter><F1><F10><C-Left><lt>\n<PgDn>");
-    const std::vector<KeyEvent> expected = {{false, 'a'}, {false, 'b'}, {false, 13}, {true, 59},
+    const std::vector<KeyEvent> expected = {{false, 'a'}, {false, 'b'}, {false, 13},  {true, 59},
                                             {true, 68},   {true, 115},  {false, '<'}, {true, 81}};
     EXPECT_EQ(keys, expected);
 }
@@ -18,11 +18,11 @@ TEST(KeyScriptTest, EveryNamedKey) {
         KeyEvent key;
     };
     const Case cases[] = {
-        {"<Esc>", {false, 27}},  {"<BS>", {false, 8}},    {"<Tab>", {false, 9}},
-        {"<Del>", {true, 83}},   {"<Ins>", {true, 82}},   {"<F2>", {true, 60}},
-        {"<F3>", {true, 61}},    {"<F6>", {true, 64}},    {"<Up>", {true, 72}},
-        {"<Down>", {true, 80}},  {"<Left>", {true, 75}},  {"<Right>", {true, 77}},
-        {"<Home>", {true, 71}},  {"<End>", {true, 79}},   {"<PgUp>", {true, 73}},
+        {"<Esc>", {false, 27}},     {"<BS>", {false, 8}},   {"<Tab>", {false, 9}},
+        {"<Del>", {true, 83}},      {"<Ins>", {true, 82}},  {"<F2>", {true, 60}},
+        {"<F3>", {true, 61}},       {"<F6>", {true, 64}},   {"<Up>", {true, 72}},
+        {"<Down>", {true, 80}},     {"<Left>", {true, 75}}, {"<Right>", {true, 77}},
+        {"<Home>", {true, 71}},     {"<End>", {true, 79}},  {"<PgUp>", {true, 73}},
         {"<C-Right>", {true, 116}},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -22,8 +23,8 @@ TEST(ScreenDumpTest, RowsThenAttributesThenCursor) {
         screen.bytes[i * 2] = ' ';
         screen.bytes[i * 2 + 1] = 0x07;
     }
-    screen.bytes[TextScreen::Offset(1, 1)] = 0xC9;      // ╔
-    screen.bytes[TextScreen::Offset(2, 1)] = 0x1B;      // ESC shows as ←
+    screen.bytes[TextScreen::Offset(1, 1)] = 0xC9;  // ╔
+    screen.bytes[TextScreen::Offset(2, 1)] = 0x1B;  // ESC shows as ←
     screen.bytes[TextScreen::Offset(80, 25) + 1] = 0x4F;
     const std::string dump = ScreenDump(screen, CursorState{33, 7, 0x20, 0});
     const auto lines = Lines(dump);

@@ -22,8 +22,8 @@ using test::DocumentBytes;
 using test::TempDir;
 
 int RunCharvo(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() + "' && " CHARVO_BINARY " " + args +
-                                " 2>stderr.txt";
+    const std::string command =
+        "cd '" + dir.path().string() + "' && " CHARVO_BINARY " " + args + " 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -34,8 +34,8 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 const std::vector<std::pair<int, std::string>> kBars = {
-    {170, "C"}, {443, "63"}, {444, "57"}, {445, "82"}, {503, "11"}, {504, "34"}, {505, "65"},
-    {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {200 + 170, " 0"},
+    {170, "C"},  {443, "63"},  {444, "57"},  {445, "82"},  {503, "11"},    {504, "34"},
+    {505, "65"}, {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {200 + 170, " 0"},
 };
 
 // The same chart drawn in this process, as a confirmed print of `mode` draws it.
@@ -71,17 +71,20 @@ TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
     for (char mode : {'1', '2', '3', '4'}) {
         TempDir dir;
         dir.Write("BARS.CVO", DocumentBytes(kBars));
-        ASSERT_EQ(RunCharvo(dir, std::string("--print-to=job.prn --print-mode=") + mode + " BARS"), 0);
+        ASSERT_EQ(RunCharvo(dir, std::string("--print-to=job.prn --print-mode=") + mode + " BARS"),
+                  0);
         Drawn drawn(dir, mode);
         const PrintModeDefaults d = DefaultsForMode(mode);
-        const auto bytes = PrintStream(drawn.run.program->graphics.frame(),
-                                       drawn.run.program->chart.BackgroundColor, mode,
-                                       d.LeftMargin, d.TopMargin);
+        const auto bytes =
+            PrintStream(drawn.run.program->graphics.frame(),
+                        drawn.run.program->chart.BackgroundColor, mode, d.LeftMargin, d.TopMargin);
         EXPECT_EQ(Read(dir.path() / "job.prn"), std::string(bytes.begin(), bytes.end())) << mode;
     }
     TempDir dir;
     dir.Write("BARS.CVO", DocumentBytes(kBars));
-    ASSERT_EQ(RunCharvo(dir, "--print-to=job.prn --print-mode=3 --left-margin=12 --top-margin=-3 BARS"), 0);
+    ASSERT_EQ(
+        RunCharvo(dir, "--print-to=job.prn --print-mode=3 --left-margin=12 --top-margin=-3 BARS"),
+        0);
     EXPECT_NE(Read(dir.path() / "job.prn").find("\x1b&a12C\x1b&a-3R"), std::string::npos);
 }
 

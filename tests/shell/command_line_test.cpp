@@ -25,11 +25,11 @@ TEST(CommandLineTest, HeadlessOptions) {
 
 TEST(CommandLineTest, UsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"}, {"--headless"},           {"--keys=k.txt"},
-        {"--headless", "--keys"}, {"--headless", "--keys="}, {"--dump=x"},
-        {"-x"},           {"--keysx=1"},
+        {"--frobnicate"},          {"--headless"}, {"--keys=k.txt"}, {"--headless", "--keys"},
+        {"--headless", "--keys="}, {"--dump=x"},   {"-x"},           {"--keysx=1"},
     };
-    for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
+    for (const auto& args : bad)
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
 }
 
 TEST(CommandLineTest, GraphicsOption) {

@@ -19,7 +19,8 @@ using test::TempDir;
 std::string Line(char left, char cross, char right, char fill) {
     std::string s(1, left);
     s.append(3, fill);
-    for (int i = 0; i < 7; ++i) s += cross + std::string(9, fill);
+    for (int i = 0; i < 7; ++i)
+        s += cross + std::string(9, fill);
     return s + right;
 }
 
@@ -67,9 +68,13 @@ TEST(DataScreenTest, DefaultsAsLaidOut) {
 TEST(DataScreenTest, StartupDocumentIsShownWithItsName) {
     TempDir dir;
     // Item names are lines 802 + i, set labels 862 + k, values 442 + 60(k-1) + i.
-    dir.Write("SALES.CVO", DocumentBytes({{443, "123456789"}, {444, "-2.5"}, {503, "7"},
-                                         {803, "North"}, {804, "South"}, {863, "Revenue"},
-                                         {170, "I"}}));
+    dir.Write("SALES.CVO", DocumentBytes({{443, "123456789"},
+                                          {444, "-2.5"},
+                                          {503, "7"},
+                                          {803, "North"},
+                                          {804, "South"},
+                                          {863, "Revenue"},
+                                          {170, "I"}}));
     HeadlessRun run("", dir.path());
     run.Run("SALES");
     EXPECT_EQ(run.Text(47, 22, 24), " Current File: SALES.CVO");

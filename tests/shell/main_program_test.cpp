@@ -52,12 +52,15 @@ TEST(StartUpTest, ShortAndOddFilesLoadWithoutComplaint) {
         std::string bytes;
     };
     std::string binary;
-    for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) % 256);
+    for (int i = 0; i < 5000; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
     const Case cases[] = {
         {"empty", ""},
         {"short", "1\r\n2\r\n"},
         {"lf only", std::string(2000, 'x') + "\n"},
-        {"ctrl-z", "1\r\n\x1a" "2\r\n"},
+        {"ctrl-z",
+         "1\r\n\x1a"
+         "2\r\n"},
         {"binary", binary},
     };
     for (const Case& c : cases) {
@@ -76,8 +79,8 @@ TEST(MainLoopTest, ScrollKeysMoveTheTable) {
         int expected;
     };
     const Case cases[] = {
-        {0, "<Up>", 0},     {45, "<Down>", 45}, {45, "<PgDn>", 45}, {29, "<PgDn>", 44},
-        {44, "<PgDn>", 45}, {15, "<PgUp>", 0},  {16, "<PgUp>", 1},  {0, "<Down>", 1},
+        {0, "<Up>", 0},     {45, "<Down>", 45}, {45, "<PgDn>", 45},    {29, "<PgDn>", 44},
+        {44, "<PgDn>", 45}, {15, "<PgUp>", 0},  {16, "<PgUp>", 1},     {0, "<Down>", 1},
         {10, "<Up>", 9},    {30, "<PgDn>", 45}, {5, "<Home>x<F9>", 5},
     };
     for (const Case& c : cases) {
@@ -86,7 +89,8 @@ TEST(MainLoopTest, ScrollKeysMoveTheTable) {
         run.program->run.ScrollOffset = c.start;
         run.program->flags.LeaveMainLoop = false;
         try {
-            for (;;) InnerLoopKey(*run.program);
+            for (;;)
+                InnerLoopKey(*run.program);
         } catch (const NoMoreKeys&) {
         }
         EXPECT_EQ(run.program->run.ScrollOffset, c.expected) << c.start << " " << c.keys;
@@ -95,7 +99,8 @@ TEST(MainLoopTest, ScrollKeysMoveTheTable) {
 
 TEST(MainLoopTest, TableShowsItemsFromScrollOffset) {
     TempDir dir;
-    dir.Write("T.CVO", DocumentBytes({{802 + 46, "item46"}, {802 + 60, "item60"}, {442 + 60, "v60"}}));
+    dir.Write("T.CVO",
+              DocumentBytes({{802 + 46, "item46"}, {802 + 60, "item60"}, {442 + 60, "v60"}}));
     HeadlessRun run("<Esc><Esc><PgDn><PgDn><PgDn><PgDn>", dir.path());
     run.Run("T");
     EXPECT_EQ(run.program->run.ScrollOffset, 45);

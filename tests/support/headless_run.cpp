@@ -1,11 +1,12 @@
 #include "support/headless_run.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 #include "document/chart_document.h"
 
@@ -39,7 +40,8 @@ int HeadlessRun::Run(const std::optional<std::string>& name) {
 
 std::string HeadlessRun::Text(int column, int row, int length) const {
     std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(program->console.screen.Char(column + i, row));
+    for (int i = 0; i < length; ++i)
+        text += static_cast<char>(program->console.screen.Char(column + i, row));
     return text;
 }
 

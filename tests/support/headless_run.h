@@ -17,7 +17,7 @@ namespace charvo::test {
 
 // A fresh, empty directory that is removed again with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -26,7 +26,7 @@ public:
     // Writes `bytes` to a file in the directory.
     void Write(const std::string& name, std::string_view bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -42,7 +42,9 @@ struct HeadlessRun {
     // Text of `length` cells from (column, row), as code page 437 bytes.
     std::string Text(int column, int row, int length) const;
     std::string Row(int row) const { return Text(1, row, 80); }
-    std::uint8_t Attr(int column, int row) const { return program->console.screen.Attr(column, row); }
+    std::uint8_t Attr(int column, int row) const {
+        return program->console.screen.Attr(column, row);
+    }
 
     TempDir ownDir;
     HeadlessDisplay display;

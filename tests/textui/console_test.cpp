@@ -11,11 +11,12 @@ namespace charvo {
 namespace {
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ConsoleTest() { ConsoleStart(con); }
     std::string Text(int column, int row, int length) const {
         std::string s;
-        for (int i = 0; i < length; ++i) s += static_cast<char>(con.screen.Char(column + i, row));
+        for (int i = 0; i < length; ++i)
+            s += static_cast<char>(con.screen.Char(column + i, row));
         return s;
     }
     HeadlessDisplay display;
@@ -92,7 +93,8 @@ TEST_F(ConsoleTest, WriteLineAndNumbers) {
 }
 
 TEST_F(ConsoleTest, InsertAndDeleteLineStayInsideWindow) {
-    for (int r = 1; r <= 5; ++r) WriteAt(con.screen, std::string(10, static_cast<char>('0' + r)), 1, r, 0x07);
+    for (int r = 1; r <= 5; ++r)
+        WriteAt(con.screen, std::string(10, static_cast<char>('0' + r)), 1, r, 0x07);
     ConsoleSetWindow(con, 3, 2, 6, 4);
     con.ConsoleAttr = 0x2F;
     ConsoleGoto(con, 1, 2);  // screen row 3

@@ -10,11 +10,12 @@ namespace charvo {
 namespace {
 
 class TextScreenTest : public ::testing::Test {
-protected:
+  protected:
     TextScreenTest() { ConsoleStart(con); }
     std::string Text(int column, int row, int length) const {
         std::string s;
-        for (int i = 0; i < length; ++i) s += static_cast<char>(con.screen.Char(column + i, row));
+        for (int i = 0; i < length; ++i)
+            s += static_cast<char>(con.screen.Char(column + i, row));
         return s;
     }
     HeadlessDisplay display;

@@ -11,7 +11,7 @@ namespace charvo {
 namespace {
 
 class WindowStackTest : public ::testing::Test {
-protected:
+  protected:
     WindowStackTest() {
         ConsoleStart(con);
         // A busy screen, so a restore that misses anything shows.
@@ -24,7 +24,8 @@ protected:
     }
     std::string Text(int column, int row, int length) const {
         std::string s;
-        for (int i = 0; i < length; ++i) s += static_cast<char>(con.screen.Char(column + i, row));
+        for (int i = 0; i < length; ++i)
+            s += static_cast<char>(con.screen.Char(column + i, row));
         return s;
     }
     struct Snapshot {
@@ -34,7 +35,9 @@ protected:
         std::uint8_t attr;
         bool operator==(const Snapshot&) const = default;
     };
-    Snapshot Take() const { return {con.screen, con.window, con.cursorX, con.cursorY, con.ConsoleAttr}; }
+    Snapshot Take() const {
+        return {con.screen, con.window, con.cursorX, con.cursorY, con.ConsoleAttr};
+    }
 
     HeadlessDisplay display;
     Console con{display};
@@ -137,11 +140,10 @@ TEST_F(WindowStackTest, EveryStyleDrawsItsCharacters) {
         int style;
         std::uint8_t topLeft, top, left, bottomRight;
     };
-    const Case cases[] = {{0, 0x20, 0x20, 0x20, 0x20}, {2, 0xC9, 0xCD, 0xBA, 0xBC},
-                          {3, 0xD5, 0xCD, 0xB3, 0xBE}, {4, 0xDB, 0xDB, 0xDB, 0xDB},
-                          {5, 0xDB, 0xDF, 0xDB, 0xDB}, {6, 0xDE, 0xDF, 0xDE, 0xDD},
-                          {7, 0xB0, 0xB0, 0xB0, 0xB0}, {8, 0xB1, 0xB1, 0xB1, 0xB1},
-                          {9, 0xB2, 0xB2, 0xB2, 0xB2}};
+    const Case cases[] = {
+        {0, 0x20, 0x20, 0x20, 0x20}, {2, 0xC9, 0xCD, 0xBA, 0xBC}, {3, 0xD5, 0xCD, 0xB3, 0xBE},
+        {4, 0xDB, 0xDB, 0xDB, 0xDB}, {5, 0xDB, 0xDF, 0xDB, 0xDB}, {6, 0xDE, 0xDF, 0xDE, 0xDD},
+        {7, 0xB0, 0xB0, 0xB0, 0xB0}, {8, 0xB1, 0xB1, 0xB1, 0xB1}, {9, 0xB2, 0xB2, 0xB2, 0xB2}};
     for (const Case& c : cases) {
         OpenFrame(con, stack, 5, 5, 15, 9, 0x20, 0x70, c.style, 0, 0, "");
         EXPECT_EQ(con.screen.Char(5, 5), c.topLeft) << c.style;
@@ -188,7 +190,8 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
     EXPECT_EQ(stack.FrameLevel, 1);
     EXPECT_EQ(display.Tones().size(), 4u);  // two bells, each tone then silence
 
-    for (int i = 0; i < 6; ++i) OpenWindow(con, stack, 2 + i, 2 + i, 5, 20, 0x20, 0x70, 2, "");
+    for (int i = 0; i < 6; ++i)
+        OpenWindow(con, stack, 2 + i, 2 + i, 5, 20, 0x20, 0x70, 2, "");
     ASSERT_EQ(stack.WindowCount, 6);
     const TextScreen six = con.screen;
     const int level = stack.FrameLevel;
@@ -202,9 +205,11 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
 }
 
 TEST_F(WindowStackTest, OpenFrameBeyondSixLevelsDoesNotOverrun) {
-    for (int i = 0; i < 8; ++i) OpenFrame(con, stack, 2, 2, 20, 8, 0x20, 0x70, 2, 0, 0, "");
+    for (int i = 0; i < 8; ++i)
+        OpenFrame(con, stack, 2, 2, 20, 8, 0x20, 0x70, 2, 0, 0, "");
     EXPECT_EQ(stack.FrameLevel, 7);
-    for (int i = 0; i < 9; ++i) CloseFrame(con, stack);
+    for (int i = 0; i < 9; ++i)
+        CloseFrame(con, stack);
     EXPECT_EQ(stack.FrameLevel, 1);
 }
 

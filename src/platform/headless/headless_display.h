@@ -18,7 +18,7 @@ struct ToneEvent {
 };
 
 class HeadlessDisplay : public Display {
-public:
+  public:
     explicit HeadlessDisplay(std::vector<KeyEvent> keys = {}) : keys_(std::move(keys)) {}
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
@@ -29,7 +29,9 @@ public:
     void Silence() override { tones_.push_back({clockMs_, 0}); }
     void Delay(int milliseconds) override { clockMs_ += milliseconds; }
 
-    void AddKeys(const std::vector<KeyEvent>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void AddKeys(const std::vector<KeyEvent>& keys) {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
     std::size_t KeysRead() const { return next_; }
     const TextScreen& PresentedScreen() const { return screen_; }
     const CursorState& PresentedCursor() const { return cursor_; }
@@ -40,7 +42,7 @@ public:
     const std::vector<ToneEvent>& Tones() const { return tones_; }
     std::int64_t ClockMs() const { return clockMs_; }
 
-private:
+  private:
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
     TextScreen screen_{};
