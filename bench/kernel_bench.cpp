@@ -1,5 +1,6 @@
-// The graphics kernel drawing about what one full chart needs, and the PNG
-// export of the result. Target: a whole chart drawn in memory under 2 ms.
+// The graphics kernel drawing about what one full chart needs, the parts
+// that cost most (stroked texts, the ribbons of 3D line charts), and the
+// PNG export of the result. Target: a whole chart drawn in memory under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -109,6 +110,59 @@ void BM_FloodFillWholeScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloodFillWholeScreen)->Unit(benchmark::kMicrosecond);
+
+// What a bar chart's texts cost: 360 values in the Small font, across and
+// upwards, and titles in the larger stroked fonts.
+void BM_StrokedTexts(benchmark::State& state) {
+    auto g = std::make_unique<GraphicsKernel>();
+    Start(*g);
+    for (auto _ : state) {
+        g->clearviewport();
+        g->settextjustify(TextJustify::kCenter, TextJustify::kCenter);
+        for (int i = 0; i < 360; ++i) {
+            g->settextstyle(FontId::kSmall, i % 2, 4);
+            g->outtextxy(20 + (i % 60) * 10, 30 + (i / 60) * 50, "125.5");
+        }
+        g->settextstyle(FontId::kTriplex, TextDirection::kHorizontal, 4);
+        g->outtextxy(320, 10, "Sales by Region 1990");
+        g->settextstyle(FontId::kGothic, TextDirection::kVertical, 6);
+        g->outtextxy(10, 175, "Revenue");
+        benchmark::DoNotOptimize(g->frame().pixels.data());
+    }
+}
+BENCHMARK(BM_StrokedTexts)->Unit(benchmark::kMicrosecond);
+
+// A 3D line chart's ribbons: for each of six sets of 60 points a shadow
+// and a patterned ribbon per segment, 708 four-sided polygons.
+void BM_RibbonPolygons(benchmark::State& state) {
+    auto g = std::make_unique<GraphicsKernel>();
+    Start(*g);
+    constexpr int kDepth = 12;
+    for (auto _ : state) {
+        g->clearviewport();
+        for (int k = 0; k < 6; ++k) {
+            for (int i = 0; i + 1 < 60; ++i) {
+                const PointType a{40 + i * 9, 300 - ((i * 37 + k * 11) % 90) * 2 - k * 10};
+                const PointType c{40 + (i + 1) * 9,
+                                  300 - (((i + 1) * 37 + k * 11) % 90) * 2 - k * 10};
+                const PointType shadow[] = {{a.x + 7, a.y + 4},
+                                            {c.x + 7, c.y + 4},
+                                            {c.x + kDepth + 7, c.y - kDepth + 4},
+                                            {a.x + kDepth + 7, a.y - kDepth + 4}};
+                g->setcolor(0);
+                g->setfillstyle(FillStyle::kSolid, 0);
+                g->fillpoly(shadow);
+                const PointType ribbon[] = {
+                    a, c, {c.x + kDepth, c.y - kDepth}, {a.x + kDepth, a.y - kDepth}};
+                g->setcolor(1 + k);
+                g->setfillstyle(1 + k, 1 + k);
+                g->fillpoly(ribbon);
+            }
+        }
+        benchmark::DoNotOptimize(g->frame().pixels.data());
+    }
+}
+BENCHMARK(BM_RibbonPolygons)->Unit(benchmark::kMicrosecond);
 
 void BM_WritePng(benchmark::State& state) {
     auto g = std::make_unique<GraphicsKernel>();

@@ -1,5 +1,7 @@
 // Pie slices, ellipses and arcs, checked by pixels.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "kernel_test_support.h"
 
@@ -143,6 +145,59 @@ TEST_F(KernelArcTest, SliceIsClippedToTheViewPort) {
     g.pieslice(0, 50, 0, 360, 200);
     EXPECT_TRUE(OnlyInside(300, 100, 399, 199));
     EXPECT_EQ(Pixel(350, 150), 3);
+}
+
+// A slice must look the same whatever was drawn before it: the kernel keeps
+// the row widths of the last ellipses drawn, and ellipses of other sizes,
+// shapes, centres and view ports must not leave theirs behind for it.
+TEST_F(KernelArcTest, SlicesDoNotDependOnTheEllipsesDrawnBefore) {
+    struct Slice {
+        int x, y, start, end, radius;
+    };
+    const Slice slices[] = {{kCx, kCy, 10, 80, 120},  {kCx, kCy - 140, 200, 340, 120},
+                            {kCx, kCy, 95, 100, 121}, {40, 300, 0, 360, 300},
+                            {kCx, kCy, 300, 20, 119}, {600, 20, 180, 270, 90}};
+    auto fresh = std::make_unique<GraphicsKernel>();
+    for (const Slice& s : slices) {
+        int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+        fresh->initgraph(driver, mode, "");
+        fresh->setfillstyle(FillStyle::kLtSlash, 3);
+        fresh->pieslice(s.x, s.y, s.start, s.end, s.radius);
+        // Every slice drawn before, in this view port and another.
+        for (const Slice& other : slices) {
+            g.setviewport(0, 100, 639, 349, true);
+            g.pieslice(other.x, other.y - 100, other.start, other.end, other.radius);
+            g.setviewport(0, 0, 639, 349, true);
+            g.pieslice(other.x, other.y, other.end, other.start, other.radius + 1);
+            g.ellipse(other.x, other.y, 0, 360, other.radius, other.radius / 2);
+        }
+        g.cleardevice();
+        g.setfillstyle(FillStyle::kLtSlash, 3);
+        g.pieslice(s.x, s.y, s.start, s.end, s.radius);
+        ASSERT_EQ(g.frame().pixels, fresh->frame().pixels)
+            << "slice " << s.start << "-" << s.end << " radius " << s.radius;
+    }
+}
+
+// Arcs that go round the ellipse in steps put down its whole outline
+// between them, and nothing else: an arc's rows are worked out from its
+// angles, and none of its rim pixels may be left out.
+TEST_F(KernelArcTest, ArcsRoundTheEllipseMakeUpItsOutline) {
+    struct Ellipse {
+        int xr, yr, step;
+    };
+    const Ellipse ellipses[] = {
+        {5, 4, 7}, {40, 31, 1}, {174, 134, 6}, {300, 120, 13}, {90, 170, 3}};
+    auto whole = std::make_unique<GraphicsKernel>();
+    for (const Ellipse& e : ellipses) {
+        int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+        whole->initgraph(driver, mode, "");
+        whole->ellipse(kCx, kCy, 0, 360, e.xr, e.yr);
+        g.cleardevice();
+        for (int start = 0; start < 360; start += e.step)
+            g.ellipse(kCx, kCy, start, std::min(start + e.step, 360), e.xr, e.yr);
+        ASSERT_EQ(g.frame().pixels, whole->frame().pixels) << "radii " << e.xr << "," << e.yr;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
 // Fill patterns, bar, bar3d, fillpoly and floodfill, checked by pixels.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "kernel_test_support.h"
 
 namespace charvo::test {
@@ -253,6 +259,167 @@ TEST_F(KernelFillTest, FillpolyFillsInsideAndOutlines) {
     EXPECT_EQ(Pixel(345, 120), 1);
     EXPECT_EQ(Pixel(325, 145), 1);
     EXPECT_EQ(Pixel(325, 120), 0);
+}
+
+// A small deterministic generator, so every run checks the same shapes.
+struct Lcg {
+    std::uint64_t state;
+    int Next(int lo, int hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+};
+
+__extension__ typedef __int128 Wide;
+
+// The even-odd fill by its definition, on the screen: on each row through
+// the pixel centres, the edges whose half-open y range holds the row cross
+// it at exact fractions, filled in pairs from the first pixel at or right
+// of one crossing to the last at or left of the next.
+void ReferenceFill(GraphicsKernel& k, const std::vector<PointType>& screen, const FillPattern& p,
+                   int color, int left, int top, int right, int bottom) {
+    struct Crossing {
+        std::int64_t num, den;  // den > 0
+    };
+    auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); };
+    const std::size_t n = screen.size();
+    for (int y = top; y <= bottom; ++y) {
+        std::vector<Crossing> xs;
+        for (std::size_t i = 0; i < n; ++i) {
+            const PointType a = screen[i], b = screen[(i + 1) % n];
+            if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+            std::int64_t den = std::int64_t{b.y} - a.y;
+            std::int64_t num = std::int64_t{a.x} * den + (std::int64_t{y} - a.y) * (b.x - a.x);
+            if (den < 0) num = -num, den = -den;
+            xs.push_back(Crossing{num, den});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) {
+            return Wide{a.num} * b.den < Wide{b.num} * a.den;
+        });
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const std::int64_t from = -floorDiv(-xs[i].num, xs[i].den);
+            const std::int64_t to = floorDiv(xs[i + 1].num, xs[i + 1].den);
+            for (std::int64_t x = std::max<std::int64_t>(from, left);
+                 x <= std::min<std::int64_t>(to, right); ++x) {
+                const int px = static_cast<int>(x);
+                k.putpixel(px, y, PatternBit(p, px, y) ? color : 0);
+            }
+        }
+    }
+}
+
+// Random polygons, self-intersecting and degenerate ones among them (and
+// narrow ones, whose rows are a pixel or three), against the definition,
+// clipped to a view port; one polygon reaches millions of pixels out.
+TEST_F(KernelFillTest, FillpolyMatchesTheEvenOddDefinition) {
+    constexpr FillPattern kSkewed = {0x81, 0x42, 0x24, 0x18, 0xF0, 0x0F, 0xAA, 0x33};
+    const int vl = 37, vt = 21, vr = 610, vb = 330;
+    auto expected = std::make_unique<GraphicsKernel>();
+    Lcg rng{12345};
+    std::vector<std::vector<PointType>> shapes = {
+        {{300, 40}, {360, 230}, {200, 110}, {400, 110}, {240, 230}},  // a star
+        {{50, 50}, {150, 150}, {150, 50}, {50, 150}},                 // a bow tie
+        {{10, 10}, {10, 10}, {90, 60}, {90, 60}, {10, 10}},           // repeated vertices
+        {{0, 0}, {100, 50}, {200, 100}},                              // collinear
+        {{-2000000, -2000000}, {2000300, 2000300}, {2000300, -2000000}},
+    };
+    for (int i = 0; i < 150; ++i) {
+        std::vector<PointType> pts;
+        const int n = rng.Next(3, 9);
+        const int cx = rng.Next(-40, 660), cy = rng.Next(-40, 380);
+        const int spread = i % 3 == 0 ? 3 : rng.Next(10, 300);
+        for (int k = 0; k < n; ++k)
+            pts.push_back({cx + rng.Next(-spread, spread), cy + rng.Next(-spread * 2, spread * 2)});
+        shapes.push_back(pts);
+    }
+    for (const auto& shape : shapes) {
+        int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+        expected->initgraph(driver, mode, "");
+        g.setviewport(0, 0, 639, 349, true);
+        g.cleardevice();
+        std::vector<PointType> screen;
+        for (const PointType& p : shape)
+            screen.push_back({p.x + vl, p.y + vt});
+        ReferenceFill(*expected, screen, kSkewed, 6, vl, vt, vr, vb);
+        expected->setviewport(vl, vt, vr, vb, true);
+        expected->setcolor(14);
+        for (std::size_t k = 0; k < shape.size(); ++k) {
+            const PointType& a = shape[k];
+            const PointType& b = shape[(k + 1) % shape.size()];
+            expected->line(a.x, a.y, b.x, b.y);
+        }
+        g.setviewport(vl, vt, vr, vb, true);
+        g.setcolor(14);
+        g.setfillpattern(kSkewed, 6);
+        g.fillpoly(shape);
+        ASSERT_EQ(g.frame().pixels, expected->frame().pixels)
+            << "polygon from " << shape[0].x << "," << shape[0].y << " of " << shape.size();
+    }
+}
+
+// Walls of random noise, some of them on the 64-pixel words the fill keeps
+// its area in, make areas of every shape: the fill must find exactly the
+// 4-connected area of the seed that a plain search finds.
+TEST_F(KernelFillTest, FloodFillFindsTheAreaAPlainSearchFinds) {
+    struct Case {
+        int density;  // percent of wall pixels
+        int left, top, right, bottom;
+        bool clip;
+    };
+    const Case cases[] = {{5, 0, 0, 639, 349, true},
+                          {30, 0, 0, 639, 349, true},
+                          {42, 60, 30, 500, 300, true},
+                          {20, 63, 10, 129, 200, true},
+                          {45, 1, 1, 638, 348, false}};
+    Lcg rng{777};
+    for (const Case& c : cases) {
+        g.setviewport(0, 0, 639, 349, true);
+        g.cleardevice();
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool wordEdge = (x & 63) == 0 || (x & 63) == 63;
+                if (rng.Next(0, 99) < c.density + (wordEdge ? 20 : 0)) {
+                    g.putpixel(x, y, 9);
+                } else if (rng.Next(0, 9) == 0) {
+                    g.putpixel(x, y, rng.Next(1, 8));  // other colours are no walls
+                }
+            }
+        }
+        const int sx = (c.left + c.right) / 2, sy = (c.top + c.bottom) / 2;
+        g.putpixel(sx, sy, 0);
+        // The plain search over the frame as it is before the fill.
+        const GraphicsFrame before = g.frame();
+        const int x1 = c.clip ? c.left : 0, x2 = c.clip ? c.right : 639;
+        const int y1 = c.clip ? c.top : 0, y2 = c.clip ? c.bottom : 349;
+        std::vector<bool> area(640 * 350, false);
+        std::vector<std::pair<int, int>> todo = {{sx, sy}};
+        area[sy * 640 + sx] = true;
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            const int dxs[] = {1, -1, 0, 0}, dys[] = {0, 0, 1, -1};
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dxs[d], ny = y + dys[d];
+                if (nx < x1 || nx > x2 || ny < y1 || ny > y2) continue;
+                if (area[ny * 640 + nx] || before.At(nx, ny) == 9) continue;
+                area[ny * 640 + nx] = true;
+                todo.push_back({nx, ny});
+            }
+        }
+        g.setviewport(c.left, c.top, c.right, c.bottom, c.clip);
+        g.setfillpattern(kChecker, 12);
+        g.floodfill(sx - c.left, sy - c.top, 9);
+        int filled = 0;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const int want =
+                    area[y * 640 + x] ? (PatternBit(kChecker, x, y) ? 12 : 0) : before.At(x, y);
+                ASSERT_EQ(Pixel(x, y), want) << "density " << c.density << " at " << x << "," << y;
+                filled += area[y * 640 + x];
+            }
+        }
+        EXPECT_GT(filled, 1) << "density " << c.density;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Kernel state, view port, pixels and lines, checked by pixels.
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kernel_test_support.h"
@@ -265,6 +268,67 @@ TEST_F(KernelLineTest, ExtremeCoordinatesFinishAndStayOnTheFrame) {
     g.floodfill(-600, -300, 15);  // the screen's top left, now in a region
     EXPECT_EQ(g.getpixel(INT_MIN, INT_MAX), 0);
     g.putpixel(INT_MAX, INT_MIN, 1);
+}
+
+// Every step of a line by the closed form: at step i along the major axis
+// the minor coordinate has moved floor((2 i dminor + n) / 2n); a step is
+// drawn when it lies inside the clip and its pattern bit (15 first) is set.
+void ReferenceLine(GraphicsKernel& k, int x1, int y1, int x2, int y2, std::uint16_t pattern,
+                   int color, int left, int top, int right, int bottom) {
+    const std::int64_t dx = std::int64_t{x2} - x1, dy = std::int64_t{y2} - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const std::int64_t dminor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int majorStep = (xMajor ? dx : dy) >= 0 ? 1 : -1;
+    const int minorStep = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    for (std::int64_t i = 0; i <= n; ++i) {
+        const std::int64_t q = n == 0 ? 0 : (2 * i * dminor + n) / (2 * n);
+        const std::int64_t x = xMajor ? x1 + majorStep * i : x1 + minorStep * q;
+        const std::int64_t y = xMajor ? y1 + minorStep * q : y1 + majorStep * i;
+        if (x < left || x > right || y < top || y > bottom) continue;
+        if (pattern & (0x8000 >> (i & 15)))
+            k.putpixel(static_cast<int>(x), static_cast<int>(y), color);
+    }
+}
+
+// Lines of every slope and length, horizontal and vertical ones, lines
+// that leave the clip across either axis, in every style: each pixel the
+// closed form gives, and no other.
+TEST_F(KernelLineTest, LinesPutDownTheClosedFormsSteps) {
+    struct Style {
+        int style;
+        std::uint16_t pattern;
+    };
+    const Style styles[] = {{LineStyle::kSolid, 0xFFFF},
+                            {LineStyle::kDashed, 0xF8F8},
+                            {LineStyle::kUserBit, 0x8001},
+                            {LineStyle::kUserBit, 0x0000}};
+    const int vl = 40, vt = 30, vr = 600, vb = 320;
+    auto expected = std::make_unique<GraphicsKernel>();
+    std::uint64_t state = 99;
+    auto next = [&](int lo, int hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    for (int i = 0; i < 400; ++i) {
+        const Style& st = styles[i % 4];
+        const int x1 = next(-100, 740), y1 = next(-100, 450);
+        int x2 = next(-100, 740), y2 = next(-100, 450);
+        if (i % 5 == 1) y2 = y1;                                       // horizontal
+        if (i % 5 == 2) x2 = x1;                                       // vertical
+        if (i % 5 == 3) x2 = x1 + next(-9, 9), y2 = y1 + next(-9, 9);  // short
+        int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+        expected->initgraph(driver, mode, "");
+        ReferenceLine(*expected, x1, y1, x2, y2, st.pattern, 13, vl, vt, vr, vb);
+        g.setviewport(0, 0, 639, 349, true);
+        g.cleardevice();
+        g.setviewport(vl, vt, vr, vb, true);
+        g.setcolor(13);
+        g.setlinestyle(st.style, st.pattern, 1);
+        g.line(x1 - vl, y1 - vt, x2 - vl, y2 - vt);
+        ASSERT_EQ(g.frame().pixels, expected->frame().pixels)
+            << x1 << "," << y1 << " to " << x2 << "," << y2 << " style " << st.style;
+    }
 }
 
 }  // namespace

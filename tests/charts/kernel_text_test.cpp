@@ -1,5 +1,8 @@
 // Text of the graphics kernel: sizes, justification, direction, fonts.
+#include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "charts/kernel/font_data.h"
 #include "kernel_test_support.h"
@@ -239,6 +242,20 @@ TEST_F(KernelTextTest, OuttextMovesTheCurrentPositionWhenLeftJustified) {
     EXPECT_EQ(g.gety(), -6);
 }
 
+// Out at the ends of the int range the position stops there rather than
+// overflowing into the other end.
+TEST_F(KernelTextTest, OuttextStopsTheCurrentPositionAtTheEndsOfTheRange) {
+    g.moveto(INT_MAX - 5, 10);
+    g.outtext("abc");
+    EXPECT_EQ(g.getx(), INT_MAX);
+    g.settextstyle(FontId::kSmall, TextDirection::kVertical, 4);
+    g.settextjustify(TextJustify::kLeft, TextJustify::kBottom);
+    g.moveto(10, INT_MIN + 2);
+    g.outtext("abc");
+    EXPECT_EQ(g.gety(), INT_MIN);
+    EXPECT_EQ(Count(15), 0);
+}
+
 TEST_F(KernelTextTest, StrokedFontsShowAccentedLettersAsTheirBaseLetter) {
     g.settextstyle(FontId::kTriplex, TextDirection::kHorizontal, 4);
     g.outtextxy(100, 100, "e");
@@ -297,6 +314,74 @@ TEST_F(KernelTextTest, ConsoleGlyphFillsItsWholeCell) {
     g.DrawConsoleGlyph(80, 0, 'A', 14);
     g.DrawConsoleGlyph(0, 25, 'A', 14);
     EXPECT_EQ(Count(14), 7 * 8);
+}
+
+// Clipping must not move a text: with the clip on, the pixels left are
+// exactly those of the unclipped text that fall inside. The texts are
+// centred on the view port's sides and a corner, in every font, several
+// sizes, both directions.
+TEST_F(KernelTextTest, ClippingKeepsTheTextsOwnPixels) {
+    const std::string text = "Wq\x82g|#A\xDB";
+    auto whole = std::make_unique<GraphicsKernel>();
+    const int vl = 150, vt = 120, vr = 260, vb = 200;
+    const std::pair<int, int> anchors[] = {{vl, 160}, {205, vb}, {vr, vt}};
+    for (int font = FontId::kDefault; font <= FontId::kSimplex; ++font) {
+        for (int size : {1, 2, 4, 7}) {
+            for (int direction : {TextDirection::kHorizontal, TextDirection::kVertical}) {
+                for (const auto& [x, y] : anchors) {
+                    int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+                    whole->initgraph(driver, mode, "");
+                    whole->settextstyle(font, direction, size);
+                    whole->settextjustify(TextJustify::kCenter, TextJustify::kCenter);
+                    whole->outtextxy(x, y, text);
+                    g.setviewport(0, 0, 639, 349, true);
+                    g.cleardevice();
+                    g.setviewport(vl, vt, vr, vb, true);
+                    g.settextstyle(font, direction, size);
+                    g.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
+                    g.outtextxy(x - vl, y - vt, text);
+                    int inside = 0;
+                    for (int py = 0; py < 350; ++py) {
+                        for (int px = 0; px < 640; ++px) {
+                            const bool in = px >= vl && px <= vr && py >= vt && py <= vb;
+                            const int want = in ? whole->frame().At(px, py) : 0;
+                            ASSERT_EQ(Pixel(px, py), want)
+                                << "font " << font << " size " << size << " direction " << direction
+                                << " at " << px << "," << py;
+                            inside += want != 0;
+                        }
+                    }
+                    EXPECT_GT(inside, 0)
+                        << "font " << font << " size " << size << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// Stroked glyphs are kept once drawn at a font, size and direction: a text
+// must look the same whatever was written before it on the kernel.
+TEST_F(KernelTextTest, TextDoesNotDependOnTheTextsWrittenBefore) {
+    struct Style {
+        int font, direction, size;
+    };
+    const Style styles[] = {{FontId::kSmall, 0, 4},   {FontId::kSmall, 1, 4},
+                            {FontId::kTriplex, 0, 3}, {FontId::kTriplex, 0, 0},
+                            {FontId::kScript, 1, 9},  {FontId::kSmall, 0, 10},
+                            {FontId::kGothic, 0, 4},  {FontId::kSimplex, 1, 1}};
+    const std::string text = "Ag\x8Ey 42,5%";
+    for (const Style& st : styles) {
+        auto fresh = std::make_unique<GraphicsKernel>();
+        int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+        fresh->initgraph(driver, mode, "");
+        fresh->settextstyle(st.font, st.direction, st.size);
+        fresh->outtextxy(200, 200, text);
+        g.cleardevice();
+        g.settextstyle(st.font, st.direction, st.size);
+        g.outtextxy(200, 200, text);
+        ASSERT_EQ(g.frame().pixels, fresh->frame().pixels)
+            << "font " << st.font << " direction " << st.direction << " size " << st.size;
+    }
 }
 
 }  // namespace

@@ -6,14 +6,11 @@
 #include <cstdlib>
 
 #include "charts/kernel/font_data.h"
+#include "charts/kernel/line_walk.h"
 
 namespace charvo {
 
 namespace {
-
-// Products of two screen-sized differences can exceed 64 bits when callers
-// pass coordinates near the ends of the int range.
-__extension__ typedef __int128 Wide;
 
 constexpr std::uint16_t kLinePatterns[4] = {
     0xFFFF,  // solid
@@ -21,6 +18,36 @@ constexpr std::uint16_t kLinePatterns[4] = {
     0xFC78,  // centre: long dash, short dash
     0xF8F8,  // dashed
 };
+
+// The steps first..last of a sloped line, taken as LineWalk::Steps takes
+// them (q and r its minor offset and error term at step first), with the
+// pixel's place in the frame carried along instead of computed per step.
+// Without kClipMinor every step's minor coordinate is known to be inside.
+template <bool kSolid, bool kClipMinor>
+void SlopedSteps(std::uint8_t* pixels, const LineWalk& walk, std::int64_t first, std::int64_t last,
+                 std::int64_t q, std::int64_t r, std::uint16_t pattern, std::uint8_t color,
+                 std::int64_t minorLo, std::int64_t minorHi) {
+    constexpr std::int64_t kWidth = GraphicsFrame::kWidth;
+    const bool xMajor = walk.xMajor;
+    const std::int64_t majorStride = xMajor ? walk.majorStep : walk.majorStep * kWidth;
+    const std::int64_t minorStride = xMajor ? walk.minorStep * kWidth : walk.minorStep;
+    const std::int64_t twoN = 2 * walk.n;
+    const std::int64_t twoMinor = 2 * walk.dminor;
+    std::int64_t minor = walk.minorStart + walk.minorStep * q;
+    const std::int64_t major = walk.majorStart + walk.majorStep * first;
+    std::int64_t at = xMajor ? minor * kWidth + major : major * kWidth + minor;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const bool inside = !kClipMinor || (minor >= minorLo && minor <= minorHi);
+        if (inside && (kSolid || (pattern & (0x8000u >> (i & 15))))) pixels[at] = color;
+        at += majorStride;
+        r += twoMinor;
+        if (r >= twoN) {
+            r -= twoN;
+            minor += walk.minorStep;
+            at += minorStride;
+        }
+    }
+}
 
 }  // namespace
 
@@ -170,22 +197,14 @@ int GraphicsKernel::getpixel(int x, int y) const {
     return frame_.pixels[ay * GraphicsFrame::kWidth + ax];
 }
 
-// Bresenham's line in closed form: at step i along the major axis the minor
-// coordinate has moved floor((2 i dminor + n) / 2n), n the major length.
 // Only the steps inside the clip rectangle's major range are visited, so a
 // line of any length costs at most one pass across the screen; the pattern
 // keeps its phase from the true start of the line.
 void GraphicsKernel::ThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                               std::uint16_t pattern, std::uint8_t color, const Rect& clip) {
-    const std::int64_t adx = std::llabs(x2 - x1);
-    const std::int64_t ady = std::llabs(y2 - y1);
-    const bool xMajor = adx >= ady;
-    const std::int64_t n = xMajor ? adx : ady;
-    const std::int64_t dminor = xMajor ? ady : adx;
-    const std::int64_t majorStart = xMajor ? x1 : y1;
-    const std::int64_t minorStart = xMajor ? y1 : x1;
-    const int majorStep = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
-    const int minorStep = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    const LineWalk walk = LineWalk::Between(x1, y1, x2, y2);
+    const bool xMajor = walk.xMajor;
+    const std::int64_t n = walk.n;
     const std::int64_t clipLo = xMajor ? clip.x1 : clip.y1;
     const std::int64_t clipHi = xMajor ? clip.x2 : clip.y2;
     const std::int64_t minorLo = xMajor ? clip.y1 : clip.x1;
@@ -195,35 +214,61 @@ void GraphicsKernel::ThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
         if (pattern & 0x8000) Plot(x1, y1, color, clip);
         return;
     }
-    std::int64_t first = majorStep > 0 ? clipLo - majorStart : majorStart - clipHi;
-    std::int64_t last = majorStep > 0 ? clipHi - majorStart : majorStart - clipLo;
+    std::int64_t first = walk.majorStep > 0 ? clipLo - walk.majorStart : walk.majorStart - clipHi;
+    std::int64_t last = walk.majorStep > 0 ? clipHi - walk.majorStart : walk.majorStart - clipLo;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, n);
     if (first > last) return;
-
-    std::int64_t q = 0;
-    std::int64_t r = n;
-    if (first > 0) {
-        const Wide twoN = Wide{2} * n;
-        const Wide start = Wide{2} * first * dminor + n;
-        q = static_cast<std::int64_t>(start / twoN);
-        r = static_cast<std::int64_t>(start % twoN);
+    if (walk.dminor == 0) {
+        StraightLine(walk, first, last, pattern, color, clip);
+        return;
     }
-    const std::int64_t twoNarrow = 2 * n;
-    const std::int64_t twoMinor = 2 * dminor;
+
+    // The minor offsets at the first and last steps, in closed form.
+    const auto [q, r] = walk.At(first);
+    const std::int64_t qLast = walk.At(last).q;
+    const std::int64_t minorFirst = walk.minorStart + walk.minorStep * q;
+    const std::int64_t minorLast = walk.minorStart + walk.minorStep * qLast;
+    const bool clipMinor =
+        std::min(minorFirst, minorLast) < minorLo || std::max(minorFirst, minorLast) > minorHi;
+    std::uint8_t* pixels = frame_.pixels.data();
+    if (pattern == 0xFFFF && !clipMinor) {
+        SlopedSteps<true, false>(pixels, walk, first, last, q, r, pattern, color, minorLo, minorHi);
+    } else if (pattern == 0xFFFF) {
+        SlopedSteps<true, true>(pixels, walk, first, last, q, r, pattern, color, minorLo, minorHi);
+    } else if (!clipMinor) {
+        SlopedSteps<false, false>(pixels, walk, first, last, q, r, pattern, color, minorLo,
+                                  minorHi);
+    } else {
+        SlopedSteps<false, true>(pixels, walk, first, last, q, r, pattern, color, minorLo, minorHi);
+    }
+}
+
+// A horizontal or vertical line, steps first..last already inside the clip
+// rectangle's major range: grid lines, axes and bar outlines.
+void GraphicsKernel::StraightLine(const LineWalk& walk, std::int64_t first, std::int64_t last,
+                                  std::uint16_t pattern, std::uint8_t color, const Rect& clip) {
+    const std::int64_t minor = walk.minorStart;
+    if (walk.xMajor ? (minor < clip.y1 || minor > clip.y2) : (minor < clip.x1 || minor > clip.x2))
+        return;
+    const std::int64_t from = walk.majorStart + walk.majorStep * first;
+    const std::int64_t to = walk.majorStart + walk.majorStep * last;
+    std::uint8_t* pixels = frame_.pixels.data();
+    const std::int64_t stride = walk.xMajor ? 1 : GraphicsFrame::kWidth;
+    const std::int64_t base = walk.xMajor ? minor * GraphicsFrame::kWidth : minor;
+    if (pattern == 0xFFFF) {
+        const std::int64_t lo = std::min(from, to), hi = std::max(from, to);
+        if (walk.xMajor) {
+            std::fill(pixels + base + lo, pixels + base + hi + 1, color);
+            return;
+        }
+        for (std::int64_t m = lo; m <= hi; ++m)
+            pixels[base + m * stride] = color;
+        return;
+    }
     for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t major = majorStart + majorStep * i;
-        const std::int64_t minor = minorStart + minorStep * q;
-        if (minor >= minorLo && minor <= minorHi && (pattern & (0x8000u >> (i & 15)))) {
-            const std::int64_t x = xMajor ? major : minor;
-            const std::int64_t y = xMajor ? minor : major;
-            frame_.pixels[y * GraphicsFrame::kWidth + x] = color;
-        }
-        r += twoMinor;
-        if (r >= twoNarrow) {
-            r -= twoNarrow;
-            ++q;
-        }
+        if (pattern & (0x8000u >> (i & 15)))
+            pixels[base + (walk.majorStart + walk.majorStep * i) * stride] = color;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/kernel/stroke_glyph_cache.h"
 #include "platform/graphics_frame.h"
 
 namespace charvo {
@@ -129,6 +130,8 @@ struct PointType {
     int x = 0;
     int y = 0;
 };
+
+struct LineWalk;
 
 // The eight rows of a standard fill pattern 0-11.
 const FillPattern& StandardFillPattern(int pattern);
@@ -257,6 +260,13 @@ class GraphicsKernel {
     struct Span {
         int y, x1, x2, dy;
     };
+    // The fill style as pixels, made once per fill rather than once per
+    // row: each pattern row's 8-pixel period twice over, so that any 8
+    // pixels in a row start at some byte of it.
+    struct FillLook {
+        std::array<std::array<std::uint8_t, 16>, 8> rows;
+        std::array<bool, 8> even;  // the row is one colour throughout
+    };
 
     Rect ClipRect() const;
     std::int64_t AbsX(std::int64_t x) const { return x + viewport_.left; }
@@ -267,15 +277,31 @@ class GraphicsKernel {
     // One pixel wide, screen coordinates, bit 15 of the pattern first.
     void ThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                   std::uint16_t pattern, std::uint8_t color, const Rect& clip);
+    void StraightLine(const LineWalk& walk, std::int64_t first, std::int64_t last,
+                      std::uint16_t pattern, std::uint8_t color, const Rect& clip);
     void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                     std::uint16_t pattern, int thickness);
     std::uint16_t LinePattern() const;
 
     const FillPattern& CurrentFillPattern() const;
-    void FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, const Rect& clip);
+    FillLook CurrentFillLook() const;
+    void FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, const Rect& clip,
+                 const FillLook& look);
     void FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     void MarkRun(int y, int x1, int x2);  // into the flood fill's area
+    static int NextUnfound(const std::uint64_t* area, int px);
 
+    // Half widths of an ellipse's rows, kept for the few ellipses drawn
+    // last: the slices of a pie share theirs, and a square root per row and
+    // slice was most of what a pie cost.
+    struct HalfWidthRows {
+        std::int64_t xr = -1, yr = -1;
+        std::int64_t first = 0;  // the row (from the centre) of half[0]
+        std::vector<std::int64_t> half;
+        std::int64_t At(std::int64_t dy) const;  // -1 outside the ellipse
+    };
+    const HalfWidthRows& HalfWidths(std::int64_t cy, std::int64_t xr, std::int64_t yr,
+                                    const Rect& clip);
     void EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64_t xr, std::int64_t yr,
                         int stangle, int endangle, bool whole);
     void EllipseArcs(std::int64_t cx, std::int64_t cy, std::int64_t xr, std::int64_t yr,
@@ -283,7 +309,6 @@ class GraphicsKernel {
 
     TextMetrics Metrics() const;
     double StrokeScale() const;
-    int GlyphAdvance(std::uint8_t byte) const;
     void BitmapText(std::int64_t x, std::int64_t y, std::string_view text);
     void StrokeText(std::int64_t x, std::int64_t y, std::string_view text);
 
@@ -299,12 +324,15 @@ class GraphicsKernel {
     TextSettingsType text_;
     int cpX_ = 0;
     int cpY_ = 0;
+    StrokeGlyphCache strokeGlyphs_;
 
     // Flood fill work space, kept to avoid allocating per fill: one bit per
     // pixel of the area found, and the runs still to look at.
     static constexpr int kWordsPerRow = GraphicsFrame::kWidth / 64;
     std::array<std::uint64_t, kWordsPerRow * GraphicsFrame::kHeight> fillArea_{};
     std::vector<Span> fillStack_;
+    std::array<HalfWidthRows, 4> halfWidths_;
+    int nextHalfWidths_ = 0;
 };
 
 }  // namespace charvo

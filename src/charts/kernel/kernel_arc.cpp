@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "charts/kernel/graphics_kernel.h"
+#include "charts/kernel/paint_run.h"
 
 namespace charvo {
 
@@ -57,16 +59,37 @@ Sector MakeSector(int stangle, int endangle, double slack) {
     return s;
 }
 
+// std::llround for the half widths, which lie far inside int64, without
+// the library call.
+std::int64_t RoundHalfAway(double v) {
+    const std::int64_t whole = static_cast<std::int64_t>(v);  // towards zero
+    const double part = v - static_cast<double>(whole);       // exact: v's fraction bits
+    return whole + (part >= 0.5 ? 1 : 0) - (part <= -0.5 ? 1 : 0);
+}
+
 // Half the width of the ellipse's row dy, -1 outside it.
 std::int64_t HalfWidth(std::int64_t dy, std::int64_t xr, std::int64_t yr) {
     if (dy < -yr || dy > yr) return -1;
     if (yr == 0) return xr;
     const double t = static_cast<double>(dy) / static_cast<double>(yr);
-    return std::llround(static_cast<double>(xr) * std::sqrt(std::max(0.0, 1.0 - t * t)));
+    return RoundHalfAway(static_cast<double>(xr) * std::sqrt(std::max(0.0, 1.0 - t * t)));
 }
 
 std::int64_t ToPixel(double v) {
     return static_cast<std::int64_t>(std::clamp(v, -4e18, 4e18));
+}
+
+// ToPixel(std::floor(v)) and ToPixel(std::ceil(v)) without the library
+// calls: past 2^52 every double is whole, so the truncated value is exact.
+std::int64_t FloorPixel(double v) {
+    if (!(v > -4e18 && v < 4e18)) return ToPixel(v);
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return t - (v < static_cast<double>(t) ? 1 : 0);
+}
+std::int64_t CeilPixel(double v) {
+    if (!(v > -4e18 && v < 4e18)) return ToPixel(v);
+    const std::int64_t t = static_cast<std::int64_t>(v);
+    return t + (v > static_cast<double>(t) ? 1 : 0);
 }
 
 struct Interval {
@@ -76,14 +99,21 @@ struct Interval {
 // The dx with k * dx <= m.
 Interval AtMost(double k, double m) {
     constexpr double kTiny = 1e-12;
-    if (k > kTiny) return {-kFar, ToPixel(std::floor(m / k + 1e-9))};
-    if (k < -kTiny) return {ToPixel(std::ceil(m / k - 1e-9)), kFar};
+    if (k > kTiny) return {-kFar, FloorPixel(m / k + 1e-9)};
+    if (k < -kTiny) return {CeilPixel(m / k - 1e-9), kFar};
     return m >= -1e-9 ? Interval{-kFar, kFar} : Interval{1, 0};
 }
 
 Interval Meet(Interval a, Interval b) {
     return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
 }
+
+// One of a slice's ray tests, k * dx <= c * dy, as AtMost takes it row by
+// row: c * dy is that row's m.
+struct RayLimit {
+    double k, c;
+    Interval At(double fy) const { return AtMost(k, c * fy); }
+};
 
 // The rows (dy, downwards) that points of the sector can lie on: rows
 // beyond hold none of its points. Rounding the half widths to whole pixels
@@ -99,7 +129,56 @@ Interval SectorRows(const Sector& s, std::int64_t xr, std::int64_t yr) {
             std::min(yr, -ToPixel(std::floor(reach * down)) + 2)};
 }
 
+// The rows the rim pixels of the sector can lie on, a narrower band than
+// SectorRows for a slice's arc: its rim pixels lie within 1/min(xr, yr) of
+// the ellipse relative to its size (a neighbour row is outside it, or they
+// end a half width rounded by half a pixel), so a rim pixel at angle t of
+// the sector lies within yr sin t (1 +- 2/min(xr, yr)) rows of the centre.
+// Two rows more cover the rounding of the ray tests.
+Interval ArcRows(const Sector& s, std::int64_t xr, std::int64_t yr) {
+    const Interval rows = SectorRows(s, xr, yr);
+    const std::int64_t smaller = std::min(xr, yr);
+    if (s.whole || smaller < 4) return rows;
+    const double up = s.Contains(0.0, 1.0) ? 1.0 : std::max(s.ay, s.by);
+    const double down = s.Contains(0.0, -1.0) ? -1.0 : std::min(s.ay, s.by);
+    const double spread = 2.0 / static_cast<double>(smaller);
+    const double fyr = static_cast<double>(yr);
+    const double highest = fyr * up * (up > 0 ? 1.0 + spread : 1.0 - spread);
+    const double lowest = fyr * down * (down < 0 ? 1.0 + spread : 1.0 - spread);
+    return Meet(rows, Interval{-ToPixel(std::ceil(highest)) - 2, -ToPixel(std::floor(lowest)) + 2});
+}
+
 }  // namespace
+
+std::int64_t GraphicsKernel::HalfWidthRows::At(std::int64_t dy) const {
+    if (dy < first || dy >= first + static_cast<std::int64_t>(half.size()))
+        return HalfWidth(dy, xr, yr);
+    return half[dy - first];
+}
+
+// All the rows of the ellipse centred on row cy that the clip shows, with
+// one more on either side: whatever slice of the ellipse is drawn, its
+// rows are among them.
+const GraphicsKernel::HalfWidthRows& GraphicsKernel::HalfWidths(std::int64_t cy, std::int64_t xr,
+                                                                std::int64_t yr, const Rect& clip) {
+    const std::int64_t first = std::max(-yr - 1, clip.y1 - cy - 1);
+    const std::int64_t last = std::min(yr + 1, clip.y2 - cy + 1);
+    for (const HalfWidthRows& rows : halfWidths_) {
+        if (rows.xr == xr && rows.yr == yr && rows.first <= first &&
+            rows.first + static_cast<std::int64_t>(rows.half.size()) > last) {
+            return rows;
+        }
+    }
+    HalfWidthRows& rows = halfWidths_[nextHalfWidths_];
+    nextHalfWidths_ = (nextHalfWidths_ + 1) % static_cast<int>(halfWidths_.size());
+    rows.xr = xr;
+    rows.yr = yr;
+    rows.first = first;
+    rows.half.clear();
+    for (std::int64_t dy = first; dy <= last; ++dy)
+        rows.half.push_back(HalfWidth(dy, xr, yr));
+    return rows;
+}
 
 void GraphicsKernel::EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64_t xr,
                                     std::int64_t yr, int stangle, int endangle, bool whole) {
@@ -112,14 +191,16 @@ void GraphicsKernel::EllipseOutline(std::int64_t cx, std::int64_t cy, std::int64
     sector.whole = sector.whole || whole;
     const double kx = static_cast<double>(std::max<std::int64_t>(xr, 1));
     const double ky = static_cast<double>(std::max<std::int64_t>(yr, 1));
-    const Interval rows = SectorRows(sector, xr, yr);
+    const Interval rows = ArcRows(sector, xr, yr);
     const std::int64_t firstRow = std::max(rows.lo, clip.y1 - cy);
     const std::int64_t lastRow = std::min(rows.hi, clip.y2 - cy);
+    if (firstRow > lastRow) return;
     // Each row's half width is needed for the row and both its neighbours.
-    std::int64_t above = HalfWidth(firstRow - 1, xr, yr);
-    std::int64_t half = HalfWidth(firstRow, xr, yr);
+    const HalfWidthRows& widths = HalfWidths(cy, xr, yr, clip);
+    std::int64_t above = widths.At(firstRow - 1);
+    std::int64_t half = widths.At(firstRow);
     for (std::int64_t dy = firstRow; dy <= lastRow; ++dy) {
-        const std::int64_t below = HalfWidth(dy + 1, xr, yr);
+        const std::int64_t below = widths.At(dy + 1);
         // The rim: pixels of the row with a neighbour above or below outside.
         const std::int64_t inner = std::min(above, below);
         const std::int64_t from = std::min(inner + 1, half);
@@ -171,6 +252,7 @@ void GraphicsKernel::pieslice(int x, int y, int stangle, int endangle, int radiu
     const std::int64_t cy = AbsY(y);
     const Rect clip = ClipRect();
     const Sector sector = MakeSector(stangle, endangle, 0.0);
+    const FillLook look = CurrentFillLook();
     const double kx = static_cast<double>(std::max<std::int64_t>(xr, 1));
     const double ky = static_cast<double>(std::max<std::int64_t>(yr, 1));
 
@@ -180,35 +262,44 @@ void GraphicsKernel::pieslice(int x, int y, int stangle, int endangle, int radiu
     // A slice of no width has nothing inside. Filled, its two ray tests
     // would both hold along the whole diameter on the axes, the far side too.
     const bool hollow = !sector.whole && sector.end == sector.start;
+    const HalfWidthRows& widths = HalfWidths(cy, xr, yr, clip);
+    // The rows are the clip's already: only the run's ends need clipping.
+    auto paint = [&](std::int64_t dy, Interval part) {
+        part = Meet(part, Interval{clip.x1 - cx, clip.x2 - cx});
+        if (part.lo > part.hi) return;
+        PaintRun(&frame_.pixels[(cy + dy) * GraphicsFrame::kWidth], cx + part.lo, cx + part.hi,
+                 look.rows[(cy + dy) & 7].data(), look.even[(cy + dy) & 7]);
+    };
+    // The point (dx, dy) seen on the circle the ellipse is stretched from is
+    // P = (dx * ky, -dy * kx); the two ray tests are linear in dx.
+    const RayLimit afterStart{sector.ay * ky, -sector.ax * kx};
+    const RayLimit beforeEnd{-sector.by * ky, sector.bx * kx};
     for (std::int64_t dy = firstRow; dy <= lastRow && !hollow; ++dy) {
-        const std::int64_t half = HalfWidth(dy, xr, yr);
+        const std::int64_t half = widths.At(dy);
         const Interval row{-half, half};
         if (sector.whole) {
-            FillRow(cy + dy, cx - half, cx + half, clip);
+            paint(dy, row);
             continue;
         }
-        // The point (dx, dy) seen on the circle the ellipse is stretched
-        // from is P = (dx * ky, -dy * kx); the two ray tests are linear in dx.
         const double fy = static_cast<double>(dy);
-        const Interval afterStart = AtMost(sector.ay * ky, -sector.ax * kx * fy);
-        const Interval beforeEnd = AtMost(-sector.by * ky, sector.bx * kx * fy);
         if (sector.wide) {
-            for (const Interval& part : {Meet(row, afterStart), Meet(row, beforeEnd)}) {
-                if (part.lo <= part.hi) FillRow(cy + dy, cx + part.lo, cx + part.hi, clip);
-            }
+            paint(dy, Meet(row, afterStart.At(fy)));
+            paint(dy, Meet(row, beforeEnd.At(fy)));
         } else {
-            const Interval part = Meet(row, Meet(afterStart, beforeEnd));
-            if (part.lo <= part.hi) FillRow(cy + dy, cx + part.lo, cx + part.hi, clip);
+            paint(dy, Meet(row, Meet(afterStart.At(fy), beforeEnd.At(fy))));
         }
     }
 
     EllipseArcs(cx, cy, xr, yr, stangle, endangle, sector.whole);
     if (sector.whole) return;
+    // The radii to the rounded end points; without slack the sector's unit
+    // vectors are the cosines and sines of the start and end angles.
     const double fxr = static_cast<double>(xr);
     const double fyr = static_cast<double>(yr);
-    for (double angle : {sector.start, sector.end}) {
-        const std::int64_t ex = cx + std::llround(fxr * std::cos(angle));
-        const std::int64_t ey = cy - std::llround(fyr * std::sin(angle));
+    for (const auto& [cosine, sine] :
+         {std::pair{sector.ax, sector.ay}, std::pair{sector.bx, sector.by}}) {
+        const std::int64_t ex = cx + RoundHalfAway(fxr * cosine);
+        const std::int64_t ey = cy - RoundHalfAway(fyr * sine);
         StyledLine(cx, cy, ex, ey, 0xFFFF, line_.thickness);
     }
 }

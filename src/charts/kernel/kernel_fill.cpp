@@ -1,10 +1,12 @@
-// Fill patterns and the filling operations: bar, fillpoly, floodfill.
+// Fill patterns and the filling operations: bar and floodfill. The polygon
+// fill is in kernel_polygon.cpp.
 #include <algorithm>
 #include <bit>
-#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "charts/kernel/graphics_kernel.h"
+#include "charts/kernel/paint_run.h"
 
 namespace charvo {
 
@@ -27,7 +29,51 @@ constexpr std::array<FillPattern, 12> kStandardFills = {{
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 }};
 
-constexpr int kSmallPolygon = 64;
+// 0x80 in each byte of w that is zero, and nothing else: no borrow runs
+// from one byte into the next.
+std::uint64_t ZeroBytes(std::uint64_t w) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The last x of from..right before the first pixel of colour `wall` right
+// of `from`; 8 pixels at a time where the byte order allows.
+int LastBeforeWallRight(const std::uint8_t* row, int from, int right, std::uint8_t wall) {
+    int x = from + 1;
+    if constexpr (kLittleEndian) {
+        const std::uint64_t walls = 0x0101010101010101ull * wall;
+        for (; x + 7 <= right; x += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, row + x, sizeof w);
+            const std::uint64_t hits = ZeroBytes(w ^ walls);
+            if (hits != 0) return x + std::countr_zero(hits) / 8 - 1;
+        }
+    }
+    for (; x <= right; ++x) {
+        if (row[x] == wall) return x - 1;
+    }
+    return right;
+}
+
+// The same leftwards: the first x of left..from after the last wall pixel.
+int FirstAfterWallLeft(const std::uint8_t* row, int from, int left, std::uint8_t wall) {
+    int x = from - 1;
+    if constexpr (kLittleEndian) {
+        const std::uint64_t walls = 0x0101010101010101ull * wall;
+        for (; x - 7 >= left; x -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, row + x - 7, sizeof w);
+            const std::uint64_t hits = ZeroBytes(w ^ walls);
+            if (hits != 0) return x - 7 + (63 - std::countl_zero(hits)) / 8 + 1;
+        }
+    }
+    for (; x >= left; --x) {
+        if (row[x] == wall) return x + 1;
+    }
+    return left;
+}
 
 }  // namespace
 
@@ -53,29 +99,40 @@ const FillPattern& GraphicsKernel::CurrentFillPattern() const {
     return kStandardFills[fill_.pattern];
 }
 
-void GraphicsKernel::FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, const Rect& clip) {
+GraphicsKernel::FillLook GraphicsKernel::CurrentFillLook() const {
+    const FillPattern& pattern = CurrentFillPattern();
+    const std::uint8_t ink = static_cast<std::uint8_t>(fill_.color);
+    FillLook look;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c)
+            look.rows[r][c] = look.rows[r][c + 8] = (pattern[r] & (0x80 >> c)) ? ink : 0;
+        look.even[r] = pattern[r] == 0x00 || pattern[r] == 0xFF || ink == 0;
+    }
+    return look;
+}
+
+void GraphicsKernel::FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, const Rect& clip,
+                             const FillLook& look) {
     if (y < clip.y1 || y > clip.y2) return;
     x1 = std::max(x1, clip.x1);
     x2 = std::min(x2, clip.x2);
     if (x1 > x2) return;
-    const std::uint8_t bits = CurrentFillPattern()[y & 7];
-    const std::uint8_t ink = static_cast<std::uint8_t>(fill_.color);
-    std::uint8_t* row = &frame_.pixels[y * GraphicsFrame::kWidth];
-    if (bits == 0xFF || bits == 0x00) {
-        std::fill(row + x1, row + x2 + 1, bits ? ink : std::uint8_t{0});
-        return;
-    }
-    for (std::int64_t x = x1; x <= x2; ++x) {
-        row[x] = (bits & (0x80 >> (x & 7))) ? ink : 0;
-    }
+    PaintRun(&frame_.pixels[y * GraphicsFrame::kWidth], x1, x2, look.rows[y & 7].data(),
+             look.even[y & 7]);
 }
 
 void GraphicsKernel::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     const Rect clip = ClipRect();
     y1 = std::max(y1, clip.y1);
     y2 = std::min(y2, clip.y2);
-    for (std::int64_t y = y1; y <= y2; ++y)
-        FillRow(y, x1, x2, clip);
+    x1 = std::max(x1, clip.x1);
+    x2 = std::min(x2, clip.x2);
+    if (x1 > x2) return;
+    const FillLook look = CurrentFillLook();
+    for (std::int64_t y = y1; y <= y2; ++y) {
+        PaintRun(&frame_.pixels[y * GraphicsFrame::kWidth], x1, x2, look.rows[y & 7].data(),
+                 look.even[y & 7]);
+    }
 }
 
 void GraphicsKernel::bar(int left, int top, int right, int bottom) {
@@ -84,49 +141,16 @@ void GraphicsKernel::bar(int left, int top, int right, int bottom) {
     FillRect(AbsX(left), AbsY(top), AbsX(right), AbsY(bottom));
 }
 
-// Scan lines through the pixel centres; a row meets an edge when it lies in
-// the edge's half-open y range, so shared vertices count once.
-void GraphicsKernel::fillpoly(std::span<const PointType> points) {
-    const std::size_t n = points.size();
-    if (n == 0) return;
-    const Rect clip = ClipRect();
-    std::int64_t minY = AbsY(points[0].y);
-    std::int64_t maxY = minY;
-    for (const PointType& p : points) {
-        minY = std::min(minY, AbsY(p.y));
-        maxY = std::max(maxY, AbsY(p.y));
+// The first x from px on whose bit in the row's area is clear (the row's
+// width when there is none).
+int GraphicsKernel::NextUnfound(const std::uint64_t* area, int px) {
+    int word = px >> 6;
+    const std::uint64_t open = ~area[word] >> (px & 63);
+    if (open != 0) return px + std::countr_zero(open);
+    for (++word; word < kWordsPerRow; ++word) {
+        if (~area[word] != 0) return word * 64 + std::countr_zero(~area[word]);
     }
-    std::array<double, kSmallPolygon> smallBuffer;
-    std::vector<double> largeBuffer;
-    double* crossings = smallBuffer.data();
-    if (n > kSmallPolygon) {
-        largeBuffer.resize(n);
-        crossings = largeBuffer.data();
-    }
-    for (std::int64_t y = std::max(minY, clip.y1); y <= std::min(maxY, clip.y2); ++y) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const PointType& a = points[i];
-            const PointType& b = points[(i + 1) % n];
-            const std::int64_t ya = AbsY(a.y);
-            const std::int64_t yb = AbsY(b.y);
-            if (ya == yb || y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
-            const double xa = static_cast<double>(AbsX(a.x));
-            const double xb = static_cast<double>(AbsX(b.x));
-            crossings[count++] =
-                xa + static_cast<double>(y - ya) * (xb - xa) / static_cast<double>(yb - ya);
-        }
-        std::sort(crossings, crossings + count);
-        for (std::size_t k = 0; k + 1 < count; k += 2) {
-            FillRow(y, static_cast<std::int64_t>(std::ceil(crossings[k])),
-                    static_cast<std::int64_t>(std::floor(crossings[k + 1])), clip);
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const PointType& a = points[i];
-        const PointType& b = points[(i + 1) % n];
-        line(a.x, a.y, b.x, b.y);
-    }
+    return GraphicsFrame::kWidth;
 }
 
 void GraphicsKernel::MarkRun(int y, int x1, int x2) {
@@ -151,13 +175,8 @@ void GraphicsKernel::floodfill(int x, int y, int border) {
     if (seedX < clip.x1 || seedX > clip.x2 || seedY < clip.y1 || seedY > clip.y2) return;
     const std::uint8_t wall = static_cast<std::uint8_t>(border & 15);
     constexpr int kWidth = GraphicsFrame::kWidth;
-    auto found = [this](int px, int py) {
-        return (fillArea_[py * kWordsPerRow + (px >> 6)] >> (px & 63)) & 1;
-    };
-    auto open = [&](int px, int py) {
-        return frame_.pixels[py * kWidth + px] != wall && !found(px, py);
-    };
-    if (!open(static_cast<int>(seedX), static_cast<int>(seedY))) return;
+    // The found area is empty between fills: only the seed's colour counts.
+    if (frame_.pixels[seedY * kWidth + seedX] == wall) return;
 
     const int left = static_cast<int>(clip.x1), right = static_cast<int>(clip.x2);
     const int top = static_cast<int>(clip.y1), bottom = static_cast<int>(clip.y2);
@@ -172,17 +191,26 @@ void GraphicsKernel::floodfill(int x, int y, int border) {
     const int sx = static_cast<int>(seedX), sy = static_cast<int>(seedY);
     push(sy, sx, sx, 1);
     push(sy - 1, sx, sx, -1);
+    // The area found so far in a row is always a set of whole stretches
+    // between wall pixels (and the clip's sides): a run started on an open
+    // pixel grows to the walls without meeting found pixels, and a found
+    // pixel can be skipped with the rest of its stretch.
     while (!fillStack_.empty()) {
         const Span span = fillStack_.back();
         fillStack_.pop_back();
-        for (int px = span.x1; px <= span.x2; ++px) {
-            if (!open(px, span.y)) continue;
-            int runStart = px;
-            while (runStart > left && open(runStart - 1, span.y))
-                --runStart;
-            int runEnd = px;
-            while (runEnd < right && open(runEnd + 1, span.y))
-                ++runEnd;
+        const std::uint8_t* pixels = &frame_.pixels[span.y * kWidth];
+        const std::uint64_t* area = &fillArea_[span.y * kWordsPerRow];
+        for (int px = span.x1; px <= span.x2;) {
+            if (pixels[px] == wall) {
+                ++px;
+                continue;
+            }
+            if ((area[px >> 6] >> (px & 63)) & 1) {
+                px = NextUnfound(area, px);
+                continue;
+            }
+            const int runStart = FirstAfterWallLeft(pixels, px, left, wall);
+            const int runEnd = LastBeforeWallRight(pixels, px, right, wall);
             MarkRun(span.y, runStart, runEnd);
             firstRow = std::min(firstRow, span.y);
             lastRow = std::max(lastRow, span.y);
@@ -191,7 +219,7 @@ void GraphicsKernel::floodfill(int x, int y, int border) {
             push(span.y + span.dy, runStart, runEnd, span.dy);
             if (runStart < span.x1) push(span.y - span.dy, runStart, span.x1 - 1, -span.dy);
             if (runEnd > span.x2) push(span.y - span.dy, span.x2 + 1, runEnd, -span.dy);
-            px = runEnd + 1;
+            px = runEnd + 2;  // runEnd + 1 is a wall or past the clip
         }
     }
 

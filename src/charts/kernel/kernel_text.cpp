@@ -2,7 +2,8 @@
 // horizontal or reading upwards, placed by the justification rules in
 // graphics_kernel.h.
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <cstring>
 
 #include "charts/kernel/font_data.h"
 #include "charts/kernel/graphics_kernel.h"
@@ -11,18 +12,33 @@ namespace charvo {
 
 namespace {
 
-constexpr int kNaturalSize = 4;
 constexpr int kLargestSize = 10;
 
-// Scale of each stroked size against the natural size 4: the small sizes
-// shrink gently so that they stay legible, the large ones grow evenly.
-constexpr double kStrokeSizeScale[kLargestSize + 1] = {
-    1.0,  // size 0 acts as the natural size
-    0.5, 0.625, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0,
-};
+// Each of the 256 bytes of a bitmap glyph row as eight pixel masks, 0xFF
+// where the bit is set: a row of a glyph is then written as one word.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> MakeRowMasks() {
+    std::array<std::array<std::uint8_t, 8>, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int c = 0; c < 8; ++c)
+            masks[bits][c] = (bits & (0x80 >> c)) ? 0xFF : 0x00;
+    }
+    return masks;
+}
+constexpr auto kRowMasks = MakeRowMasks();
 
-int Pixels(double v) {
-    return static_cast<int>(std::lround(v));
+// A size 1 glyph whose cell is wholly inside the clip, `cell` its top left
+// pixel: its set pixels in ink, the others left as they are.
+void BlendGlyph(const std::array<std::uint8_t, 8>& glyph, std::uint8_t* cell, std::uint8_t ink) {
+    std::uint64_t inkWord;
+    std::memset(&inkWord, ink, sizeof inkWord);
+    for (int r = 0; r < 8; ++r, cell += GraphicsFrame::kWidth) {
+        if (glyph[r] == 0) continue;
+        std::uint64_t mask, pixels;
+        std::memcpy(&mask, kRowMasks[glyph[r]].data(), sizeof mask);
+        std::memcpy(&pixels, cell, sizeof pixels);
+        pixels = (pixels & ~mask) | (inkWord & mask);
+        std::memcpy(cell, &pixels, sizeof pixels);
+    }
 }
 
 }  // namespace
@@ -49,7 +65,7 @@ void GraphicsKernel::settextjustify(int horiz, int vert) {
 }
 
 double GraphicsKernel::StrokeScale() const {
-    return kStrokeFonts[text_.font - 1].naturalScale * kStrokeSizeScale[text_.charsize];
+    return StrokeFontScale(text_.font, text_.charsize);
 }
 
 GraphicsKernel::TextMetrics GraphicsKernel::Metrics() const {
@@ -58,24 +74,22 @@ GraphicsKernel::TextMetrics GraphicsKernel::Metrics() const {
     const double scale = StrokeScale();
     // The capitals' top, the baseline and the descenders' bottom are pixel
     // rows of the text, rounded from the top as the glyphs' vertices are.
-    const int ascent = Pixels((font.baseline - font.capTop) * scale) + 1;
-    const int height = Pixels((font.baseline + font.descent - font.capTop) * scale) + 1;
+    const int ascent = StrokePixels((font.baseline - font.capTop) * scale) + 1;
+    const int height = StrokePixels((font.baseline + font.descent - font.capTop) * scale) + 1;
     return {ascent, height - ascent};
-}
-
-int GraphicsKernel::GlyphAdvance(std::uint8_t byte) const {
-    const StrokeFont& font = kStrokeFonts[text_.font - 1];
-    const StrokeGlyph& glyph = font.glyphs[font.glyphForByte[byte]];
-    return Pixels((glyph.right - glyph.left) * StrokeScale());
 }
 
 int GraphicsKernel::textwidth(std::string_view text) const {
     if (text_.font == FontId::kDefault) {
         return 8 * std::max(text_.charsize, 1) * static_cast<int>(text.size());
     }
+    const StrokeFont& font = kStrokeFonts[text_.font - 1];
+    const double scale = StrokeScale();
     int width = 0;
-    for (char c : text)
-        width += GlyphAdvance(static_cast<std::uint8_t>(c));
+    for (char c : text) {
+        const StrokeGlyph& glyph = font.glyphs[font.glyphForByte[static_cast<std::uint8_t>(c)]];
+        width += StrokePixels((glyph.right - glyph.left) * scale);
+    }
     return width;
 }
 
@@ -105,11 +119,16 @@ void GraphicsKernel::outtextxy(int x, int y, std::string_view text) {
     }
 }
 
+// The current position stops at the ends of the int range instead of
+// overflowing when a text is written out there.
 void GraphicsKernel::outtext(std::string_view text) {
     outtextxy(cpX_, cpY_, text);
     const bool vertical = text_.direction == TextDirection::kVertical;
-    if (!vertical && text_.horiz == TextJustify::kLeft) cpX_ += textwidth(text);
-    if (vertical && text_.vert == TextJustify::kBottom) cpY_ -= textwidth(text);
+    auto moved = [](int position, std::int64_t by) {
+        return static_cast<int>(std::clamp<std::int64_t>(position + by, INT_MIN, INT_MAX));
+    };
+    if (!vertical && text_.horiz == TextJustify::kLeft) cpX_ = moved(cpX_, textwidth(text));
+    if (vertical && text_.vert == TextJustify::kBottom) cpY_ = moved(cpY_, -textwidth(text));
 }
 
 // (ox, oy) is where the text's (0, 0) lands: its top left corner, or for
@@ -120,76 +139,84 @@ void GraphicsKernel::BitmapText(std::int64_t ox, std::int64_t oy, std::string_vi
     const int s = std::max(text_.charsize, 1);
     const bool vertical = text_.direction == TextDirection::kVertical;
     // The common case, size 1 across the screen wholly inside the clip, is
-    // written row by row without a clip test per pixel.
+    // written row by row without a clip test per glyph or pixel.
     const std::int64_t width = static_cast<std::int64_t>(text.size()) * 8;
     if (s == 1 && !vertical && ox >= clip.x1 && ox + width - 1 <= clip.x2 && oy >= clip.y1 &&
         oy + 7 <= clip.y2) {
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            const auto& glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
-            std::uint8_t* cell = &frame_.pixels[oy * GraphicsFrame::kWidth + ox + 8 * k];
-            for (int r = 0; r < 8; ++r, cell += GraphicsFrame::kWidth) {
-                for (int c = 0; c < 8; ++c) {
-                    if (glyph[r] & (0x80 >> c)) cell[c] = ink;
-                }
-            }
-        }
+        std::uint8_t* cell = &frame_.pixels[oy * GraphicsFrame::kWidth + ox];
+        for (std::size_t k = 0; k < text.size(); ++k, cell += 8)
+            BlendGlyph(kFont8x8[static_cast<std::uint8_t>(text[k])], cell, ink);
         return;
     }
+    const std::int64_t side = 8 * s;  // of a glyph's cell
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto& glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
-        const std::int64_t cell = static_cast<std::int64_t>(k) * 8 * s;
+        const std::int64_t cell = static_cast<std::int64_t>(k) * side;
+        // The cell on the screen: local [cell, cell + side) x [0, side).
+        const std::int64_t left = vertical ? ox : ox + cell;
+        const std::int64_t top = vertical ? oy - cell - side : oy;
+        if (left > clip.x2 || left + side - 1 < clip.x1 || top > clip.y2 ||
+            top + side - 1 < clip.y1) {
+            continue;
+        }
+        if (s == 1 && !vertical && left >= clip.x1 && left + 7 <= clip.x2 && top >= clip.y1 &&
+            top + 7 <= clip.y2) {
+            BlendGlyph(glyph, &frame_.pixels[top * GraphicsFrame::kWidth + left], ink);
+            continue;
+        }
         for (int r = 0; r < 8; ++r) {
             if (glyph[r] == 0) continue;
             for (int c = 0; c < 8; ++c) {
                 if (!(glyph[r] & (0x80 >> c))) continue;
                 const std::int64_t u = cell + c * s;
                 const std::int64_t v = r * s;
-                // The s x s block of local pixels [u, u+s) x [v, v+s).
+                // The s x s block of local pixels [u, u+s) x [v, v+s), clipped.
                 const std::int64_t x1 = vertical ? ox + v : ox + u;
                 const std::int64_t y1 = vertical ? oy - u - s : oy + v;
-                const std::int64_t y2 = std::min(y1 + s - 1, clip.y2);
-                for (std::int64_t py = std::max(y1, clip.y1); py <= y2; ++py) {
-                    for (std::int64_t px = x1; px < x1 + s; ++px)
-                        Plot(px, py, ink, clip);
+                const std::int64_t fromX = std::max(x1, clip.x1);
+                const std::int64_t toX = std::min(x1 + s - 1, clip.x2);
+                const std::int64_t toY = std::min(y1 + s - 1, clip.y2);
+                for (std::int64_t py = std::max(y1, clip.y1); py <= toY; ++py) {
+                    std::uint8_t* row = &frame_.pixels[py * GraphicsFrame::kWidth];
+                    for (std::int64_t px = fromX; px <= toX; ++px)
+                        row[px] = ink;
                 }
             }
         }
     }
 }
 
+// Each glyph's pixels come from the cache relative to its pen point, which
+// moves along the text (upwards for vertical text). A glyph wholly inside
+// the clip is written pixel by pixel; one across its edge run by run.
 void GraphicsKernel::StrokeText(std::int64_t ox, std::int64_t oy, std::string_view text) {
     const Rect clip = ClipRect();
     const std::uint8_t ink = static_cast<std::uint8_t>(color_);
-    const StrokeFont& font = kStrokeFonts[text_.font - 1];
-    const double scale = StrokeScale();
     const bool vertical = text_.direction == TextDirection::kVertical;
+    StrokeGlyphCache::Face& face = strokeGlyphs_.FaceFor(text_.font, text_.charsize, vertical);
+    std::uint8_t* pixels = frame_.pixels.data();
     std::int64_t pen = 0;
     for (char c : text) {
-        const std::uint8_t byte = static_cast<std::uint8_t>(c);
-        const StrokeGlyph& glyph = font.glyphs[font.glyphForByte[byte]];
-        bool penDown = false;
-        std::int64_t lastX = 0, lastY = 0;
-        for (int i = 0; i < glyph.count; ++i) {
-            const StrokePoint& p = font.points[glyph.first + i];
-            if (p.x == kPenUp) {
-                penDown = false;
-                continue;
-            }
-            const std::int64_t u = pen + Pixels((p.x - glyph.left) * scale);
-            const std::int64_t v = Pixels((p.y - font.capTop) * scale);
-            // Local pixel (u, v) on the screen; turned, it lands one row up.
-            const std::int64_t sx = vertical ? ox + v : ox + u;
-            const std::int64_t sy = vertical ? oy - u - 1 : oy + v;
-            if (penDown) {
-                ThinLine(lastX, lastY, sx, sy, 0xFFFF, ink, clip);
-            } else {
-                Plot(sx, sy, ink, clip);
-            }
-            penDown = true;
-            lastX = sx;
-            lastY = sy;
+        const StrokeGlyphCache::Glyph glyph = face.Get(static_cast<std::uint8_t>(c));
+        const std::int64_t px = vertical ? ox : ox + pen;
+        const std::int64_t py = vertical ? oy - pen : oy;
+        pen += glyph.advance;
+        if (px + glyph.left >= clip.x1 && px + glyph.right <= clip.x2 &&
+            py + glyph.top >= clip.y1 && py + glyph.bottom <= clip.y2) {
+            const std::int64_t origin = py * GraphicsFrame::kWidth + px;
+            for (std::int32_t offset : glyph.offsets)
+                pixels[origin + offset] = ink;
+            continue;
         }
-        pen += GlyphAdvance(byte);
+        for (const StrokeGlyphCache::Run& run : glyph.runs) {
+            const std::int64_t y = py + run.dy;
+            if (y < clip.y1 || y > clip.y2) continue;
+            const std::int64_t x1 = std::max(px + run.x1, clip.x1);
+            const std::int64_t x2 = std::min(px + run.x2, clip.x2);
+            if (x1 > x2) continue;
+            std::uint8_t* row = &pixels[y * GraphicsFrame::kWidth];
+            std::fill(row + x1, row + x2 + 1, ink);
+        }
     }
 }
 
