@@ -7,6 +7,7 @@
 #include "charts/kernel/graphics_kernel.h"
 #include "charts/pie_chart.h"
 #include "charts/vertical_chart.h"
+#include "document/chart_data.h"
 #include "document/readings.h"
 #include "print/print_graph.h"
 #include "shell/program.h"
@@ -198,6 +199,17 @@ void FinishChart(Program& p) {
         WaitAnyKey(p.console);
     }
     p.flags.PrintRequested = false;
+}
+
+bool DrawDocumentChart(Program& p) {
+    p.flags.StackedType = false;
+    PrepareChartData(p.doc, p.chart);
+    if (!EnterGraphics(p)) return false;
+    const char type = ChartType(p);
+    p.flags.StackedType = std::string_view("BDFHLM").find(type) != std::string_view::npos;
+    p.flags.LineType = std::string_view("JKLM").find(type) != std::string_view::npos;
+    DrawChart(p);
+    return true;
 }
 
 void DrawChart(Program& p) {

@@ -22,4 +22,9 @@ void FinishChart(Program& p);
 // The renderer the chart type letter calls for; every one ends with FinishChart.
 void DrawChart(Program& p);
 
+// The whole way from the document to its chart on the graphics screen: the
+// numbers, the graphics screen, the type flags, the renderer. False when the
+// graphics screen could not be entered; otherwise the caller leaves it.
+bool DrawDocumentChart(Program& p);
+
 }  // namespace charvo

@@ -11,10 +11,6 @@
 
 namespace charvo {
 
-const std::array<std::string_view, kTopMenuCount> kTopMenuTitles = {
-    "ChartType", "Data", "Titles", "Notes", "Enhancements", "View", "Files", "Quit",
-};
-
 namespace {
 
 char Upper(char c) {
@@ -304,16 +300,6 @@ void LayOutMenuBar(MenuState& t) {
 }
 
 }  // namespace
-
-std::string BuildMenuBarText() {
-    std::string text;
-    for (std::string_view title : kTopMenuTitles) {
-        text += "   ";
-        text += title;
-    }
-    text.resize(kMenuBarWidth, ' ');
-    return text;
-}
 
 void BuildMenuTree(Program& p) {
     InitWindows(p.console, p.windows, MakeAttr(14, 0));

@@ -21,7 +21,6 @@ constexpr int kInputAreaCount = 9;
 constexpr int kHelpTopicCount = 9;
 constexpr int kErrorTextCount = 9;
 constexpr int kMaxMenuItems = 15;
-constexpr int kMenuBarWidth = 76;
 
 enum ItemKind : std::uint8_t { ItemCommand = 0, ItemLabel = 1, ItemInputArea = 2, ItemSubMenu = 3 };
 constexpr std::uint8_t OpensLeft = 8;
@@ -112,12 +111,6 @@ struct MenuState {
     std::uint8_t keyboardFlags = 0;  // the NumLock state the indicator stands for
     std::uint8_t savedKeyboardFlags = 0;
 };
-
-// The titles on the menu bar, in order.
-extern const std::array<std::string_view, kTopMenuCount> kTopMenuTitles;
-
-// Three blanks before each title, padded with blanks to 76 characters.
-std::string BuildMenuBarText();
 
 // Fills every table from the document, resets the window stack, shows the
 // cursor, clears LeaveMainLoop and sets ReplayActive.

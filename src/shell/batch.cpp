@@ -83,12 +83,7 @@ int RunBatchJob(const BatchJob& job) {
         p.printer = MakePrinterChannel(*job.printPath, std::filesystem::current_path());
         p.flags.PrintRequested = true;
     }
-    PrepareChartData(p.doc, p.chart);
-    if (!EnterGraphics(p)) return Fail("the chart cannot be drawn");
-    const char type = p.doc.Slot1[170].empty() ? ' ' : p.doc.Slot1[170][0];
-    p.flags.StackedType = std::string_view("BDFHLM").find(type) != std::string_view::npos;
-    p.flags.LineType = std::string_view("JKLM").find(type) != std::string_view::npos;
-    DrawChart(p);
+    if (!DrawDocumentChart(p)) return Fail("the chart cannot be drawn");
     if (job.pngPath) {
         std::string error;
         if (!WritePng(p.graphics.frame(), *job.pngPath, &error))

@@ -99,18 +99,9 @@ void InnerLoopKey(Program& p) {
     DrawDataScreen(p);
 }
 
-// Prepares the numbers, enters the graphics screen and draws the chart of
-// the type letter; the chart's key returns here.
+// The chart's key returns here.
 void DrawRequestedChart(Program& p) {
-    p.flags.StackedType = false;
-    PrepareChartData(p.doc, p.chart);
-    if (!EnterGraphics(p)) return;
-    const std::string_view type = p.doc.Slot1[170];
-    const char letter = type.empty() ? ' ' : type[0];
-    p.flags.StackedType = std::string_view("BDFHLM").find(letter) != std::string_view::npos;
-    p.flags.LineType = std::string_view("JKLM").find(letter) != std::string_view::npos;
-    DrawChart(p);
-    LeaveGraphics(p);
+    if (DrawDocumentChart(p)) LeaveGraphics(p);
 }
 
 void OuterLoopPass(Program& p) {

@@ -187,12 +187,10 @@ bool ConsoleKeyWaiting(Console& con) {
 }
 
 void ConsoleTone(Console& con, int hertz) {
-    con.toneOn = true;
     con.display->Tone(hertz);
 }
 
 void ConsoleSilence(Console& con) {
-    con.toneOn = false;
     con.display->Silence();
 }
 

@@ -42,7 +42,6 @@ struct Console {
     // What BIOS output wrote on the graphics screen, for runs without a screen
     // to show it (bounded; whoever reads it clears it).
     std::string biosTranscript;
-    bool toneOn = false;
 };
 
 // The console as it is when the program starts: blank cells in light grey on

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/menu_tree.h"
-
 namespace charvo {
 namespace {
 
@@ -14,14 +12,6 @@ TEST(KeyLegendsTest, AllAre78CharactersAndLegendOneIsExact) {
               " F1-help\xB3 F2-pull\xB3 ESC-pull  \xB3 /-main \xB3 \x18 \x19 PgUp PgDn - roll data "
               "\xB3 F3 -Input ");
     EXPECT_EQ(KeyLegends()[7].substr(0, 24), " F1-return\xB3 ESC-return  ");
-}
-
-TEST(MenuBarTextTest, ThreeBlanksBeforeEachTitle) {
-    const std::string bar = BuildMenuBarText();
-    EXPECT_EQ(bar.size(), 76u);
-    EXPECT_EQ(bar.substr(0, 73),
-              "   ChartType   Data   Titles   Notes   Enhancements   View   Files   Quit");
-    EXPECT_EQ(bar.substr(73), "   ");
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ TEST(MenuTreeTest, GeometryForEightyColumns) {
         EXPECT_EQ(p.menus.TopMenus[1].barColumn, 5);
         EXPECT_EQ(p.menus.TopMenus[8].barColumn, 71);
         EXPECT_EQ(p.menus.MenuBarKeys, "CDTNEVFQ");
-        EXPECT_EQ(p.menus.MenuBarText.size(), 76u);
+        // Three blanks before each title, padded to 76 characters.
+        EXPECT_EQ(p.menus.MenuBarText,
+                  "   ChartType   Data   Titles   Notes   Enhancements   View   Files   Quit   ");
         const int widths[] = {20, 18, 17, 23, 57, 19, 25, 19, 33};
         for (int a = 1; a <= 9; ++a)
             EXPECT_EQ(p.menus.InputAreas[a].width, widths[a - 1]) << a;

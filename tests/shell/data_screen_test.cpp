@@ -30,7 +30,7 @@ TEST(DataScreenTest, DefaultsAsLaidOut) {
     EXPECT_EQ(run.Run(), 3);
     // Row 1: frame with the menu bar from column 3.
     EXPECT_EQ(run.Text(1, 1, 2), "\xC9\xCD");  // frame kind 3: double line
-    EXPECT_EQ(run.Text(3, 1, 76), BuildMenuBarText());
+    EXPECT_EQ(run.Text(3, 1, 76), run.program->menus.MenuBarText);
     EXPECT_EQ(run.Text(3, 1, 18), "   ChartType   Dat");
     EXPECT_EQ(run.Attr(3, 1), 0x4F);
     EXPECT_EQ(run.Text(80, 1, 1), "\xBB");
