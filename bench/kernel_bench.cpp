@@ -3,12 +3,15 @@
 // PNG export of the result. Target: a whole chart drawn in memory under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charts/kernel/graphics_kernel.h"
+#include "platform/png/png_encoder.h"
 #include "platform/png/png_writer.h"
 
 namespace charvo {
@@ -176,6 +179,18 @@ void BM_WritePng(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePng(benchmark::State& state) {
+    auto g = std::make_unique<GraphicsKernel>();
+    Start(*g);
+    DrawBarChart(*g);
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> png = EncodePng(g->frame());
+        benchmark::DoNotOptimize(png.data());
+        state.counters["bytes"] = static_cast<double>(png.size());
+    }
+}
+BENCHMARK(BM_EncodePng)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace charvo

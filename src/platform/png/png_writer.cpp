@@ -1,11 +1,15 @@
 #include "platform/png/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/png/png_encoder.h"
 
 namespace charvo {
 
@@ -13,7 +17,6 @@ namespace {
 
 constexpr int kWidth = GraphicsFrame::kWidth;
 constexpr int kHeight = GraphicsFrame::kHeight;
-constexpr int kPackedRowBytes = kWidth / 2;  // two 4-bit pixels a byte
 
 // libpng reports errors by longjmp, so the functions that call it hold only
 // trivially destructible objects; the message comes back in this record.
@@ -28,46 +31,6 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
-
-bool EncodePng(std::FILE* file, const GraphicsFrame& frame, const png_byte* packed,
-               PngFailure* failure) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
-    if (png == nullptr) {
-        std::snprintf(failure->message, sizeof failure->message, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        std::snprintf(failure->message, sizeof failure->message, "out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    // Palette images compress best unfiltered; charts are mostly flat areas,
-    // which a fast compression level packs nearly as tightly as a slow one.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, kWidth, kHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        const RgbColour& c = kPcColours[frame.palette[i] & 15];
-        palette[i] = png_color{c.r, c.g, c.b};
-    }
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < kHeight; ++y) {
-        png_write_row(png, packed + y * kPackedRowBytes);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* paletteSize,
                PngFailure* failure) {
@@ -115,6 +78,20 @@ bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* p
     return true;
 }
 
+// Puts the finished file in the target's place. Swapping the two names and
+// then removing the old file is as atomic as a rename over it, but spares
+// ext4 the write-out it forces when a rename replaces a file, which takes
+// longer than drawing and encoding the chart together.
+bool PutInPlace(const std::string& partial, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        std::remove(partial.c_str());  // the old file, now under the partial name
+        return true;
+    }
+    return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
 void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
@@ -122,12 +99,8 @@ void Report(std::string* error, const std::string& text) {
 }  // namespace
 
 bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error) {
-    std::vector<png_byte> packed(static_cast<std::size_t>(kPackedRowBytes) * kHeight);
-    for (int i = 0; i < kWidth * kHeight; i += 2) {
-        packed[i / 2] =
-            static_cast<png_byte>(((frame.pixels[i] & 15) << 4) | (frame.pixels[i + 1] & 15));
-    }
-    // Written beside the target and renamed over it, so a failed write
+    const std::vector<std::uint8_t> png = EncodePng(frame);
+    // Written beside the target and put in its place, so a failed write
     // leaves whatever was there before.
     const std::string partial = path + ".part";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
@@ -135,18 +108,13 @@ bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* 
         Report(error, "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    PngFailure failure;
-    bool ok = EncodePng(file, frame, packed.data(), &failure);
-    std::string why = failure.message;
-    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
-        ok = false;
-        why = std::strerror(errno);
-    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    std::string why = ok ? "" : std::strerror(errno);
     if (std::fclose(file) != 0 && ok) {
         ok = false;
         why = std::strerror(errno);
     }
-    if (ok && std::rename(partial.c_str(), path.c_str()) != 0) {
+    if (ok && !PutInPlace(partial, path)) {
         ok = false;
         why = std::strerror(errno);
     }

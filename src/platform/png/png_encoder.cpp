@@ -1,0 +1,256 @@
+#include "platform/png/png_encoder.h"
+
+#include <zlib.h>  // only its checksums: crc32 for chunks, adler32 for the stream
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace charvo {
+
+namespace {
+
+constexpr int kWidth = GraphicsFrame::kWidth;
+constexpr int kHeight = GraphicsFrame::kHeight;
+constexpr int kRowBytes = 1 + kWidth / 2;  // the filter byte, then two pixels a byte
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 258;
+
+// Deflate packs bits from the least significant end of each byte.
+class BitWriter {
+  public:
+    explicit BitWriter(std::vector<std::uint8_t>* out) : out_(out) {}
+
+    void Put(std::uint32_t bits, int count) {
+        pending_ |= static_cast<std::uint64_t>(bits) << filled_;
+        filled_ += count;
+        while (filled_ >= 8) {
+            out_->push_back(static_cast<std::uint8_t>(pending_));
+            pending_ >>= 8;
+            filled_ -= 8;
+        }
+    }
+
+    void PadToByte() {
+        if (filled_ > 0) Put(0, 8 - filled_);
+    }
+
+  private:
+    std::vector<std::uint8_t>* out_;
+    std::uint64_t pending_ = 0;
+    int filled_ = 0;
+};
+
+// Huffman codes go out most significant bit first, so they are stored
+// reversed for the bit writer.
+constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i, code >>= 1)
+        reversed = (reversed << 1) | (code & 1);
+    return reversed;
+}
+
+struct Code {
+    std::uint16_t bits = 0;
+    std::uint8_t length = 0;
+};
+
+// Deflate's fixed literal/length code (RFC 1951, 3.2.6).
+constexpr std::array<Code, 288> FixedLiteralCodes() {
+    std::array<Code, 288> codes{};
+    for (int v = 0; v < 288; ++v) {
+        int length = 8;
+        int code = 0x30 + v;
+        if (v >= 144 && v < 256) {
+            length = 9;
+            code = 0x190 + (v - 144);
+        } else if (v >= 256 && v < 280) {
+            length = 7;
+            code = v - 256;
+        } else if (v >= 280) {
+            code = 0xC0 + (v - 280);
+        }
+        codes[v] = Code{static_cast<std::uint16_t>(Reversed(code, length)),
+                        static_cast<std::uint8_t>(length)};
+    }
+    return codes;
+}
+
+constexpr std::array<Code, 288> kLiteralCodes = FixedLiteralCodes();
+constexpr int kEndOfBlock = 256;
+
+void PutLiteral(BitWriter& bits, int value) {
+    bits.Put(kLiteralCodes[value].bits, kLiteralCodes[value].length);
+}
+
+// Match lengths 3-258 are codes 257-285, each a base plus extra bits.
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+// For each length, the entry of the two tables above that codes it.
+constexpr std::array<std::uint8_t, kMaxMatch + 1> LengthEntries() {
+    std::array<std::uint8_t, kMaxMatch + 1> entries{};
+    for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+        int entry = 28;
+        while (kLengthBase[entry] > length)
+            --entry;
+        entries[length] = static_cast<std::uint8_t>(entry);
+    }
+    return entries;
+}
+
+constexpr std::array<std::uint8_t, kMaxMatch + 1> kLengthEntries = LengthEntries();
+
+// A match distance as its fixed 5-bit code and extra bits.
+struct DistanceCode {
+    std::uint32_t bits = 0;
+    int extraCount = 0;
+    std::uint32_t extra = 0;
+};
+
+constexpr DistanceCode CodeForDistance(int distance) {
+    constexpr std::array<int, 30> base = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int code = 29;
+    while (base[code] > distance)
+        --code;
+    const int extraCount = code < 4 ? 0 : code / 2 - 1;
+    return DistanceCode{Reversed(code, 5), extraCount,
+                        static_cast<std::uint32_t>(distance - base[code])};
+}
+
+// "Repeat `length` bytes from the distance back."
+void PutMatch(BitWriter& bits, int length, const DistanceCode& distance) {
+    const int entry = kLengthEntries[length];
+    PutLiteral(bits, 257 + entry);
+    bits.Put(length - kLengthBase[entry], kLengthExtra[entry]);
+    bits.Put(distance.bits, 5);
+    bits.Put(distance.extra, distance.extraCount);
+}
+
+// One image row as PNG filters it with filter 0 ("none"): the filter byte,
+// then the pixels packed two to a byte, the left one in the high half.
+void PackRow(const GraphicsFrame& frame, int y, std::uint8_t* row) {
+    const std::uint8_t* pixel = &frame.pixels[y * kWidth];
+    row[0] = 0;
+    for (int x = 1; x < kRowBytes; ++x, pixel += 2)
+        row[x] = static_cast<std::uint8_t>(((pixel[0] & 15) << 4) | (pixel[1] & 15));
+}
+
+// How many of the first `limit` bytes of `bytes` equal those of `earlier`,
+// compared eight at a time while they agree.
+int MatchLength(const std::uint8_t* bytes, const std::uint8_t* earlier, int limit) {
+    int length = 0;
+    for (; length + 8 <= limit; length += 8) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, bytes + length, 8);
+        std::memcpy(&b, earlier + length, 8);
+        if (a != b) break;
+    }
+    while (length < limit && bytes[length] == earlier[length])
+        ++length;
+    return length;
+}
+
+// The image data as one deflate block with the fixed codes. Each position
+// takes the longer of two matches, the run of the byte before it and the
+// same bytes in the row above, when it reaches three bytes. Matches stay
+// within their row, so two rows are all the encoder keeps.
+void DeflateImage(const GraphicsFrame& frame, BitWriter& bits, uLong* adler) {
+    constexpr DistanceCode kBefore = CodeForDistance(1);
+    constexpr DistanceCode kAbove = CodeForDistance(kRowBytes);
+    std::array<std::uint8_t, kRowBytes> rows[2] = {};
+    std::uint8_t* row = rows[0].data();
+    std::uint8_t* above = rows[1].data();
+    bits.Put(1, 1);  // the last block
+    bits.Put(1, 2);  // fixed codes
+    for (int y = 0; y < kHeight; ++y) {
+        PackRow(frame, y, row);
+        *adler = adler32(*adler, row, kRowBytes);
+        int at = 0;
+        while (at < kRowBytes) {
+            const int limit = std::min(kRowBytes - at, kMaxMatch);
+            const int run = at > 0 ? MatchLength(&row[at], &row[at - 1], limit) : 0;
+            const int same = y > 0 ? MatchLength(&row[at], &above[at], limit) : 0;
+            if (same >= kMinMatch && same >= run) {
+                PutMatch(bits, same, kAbove);
+                at += same;
+            } else if (run >= kMinMatch) {
+                PutMatch(bits, run, kBefore);
+                at += run;
+            } else {
+                PutLiteral(bits, row[at]);
+                ++at;
+            }
+        }
+        std::swap(row, above);
+    }
+    PutLiteral(bits, kEndOfBlock);
+    bits.PadToByte();
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& png, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A chunk is its length, its type, its data and a CRC of type and data;
+// the length is filled in when the data is complete.
+std::size_t BeginChunk(std::vector<std::uint8_t>& png, const char* type) {
+    const std::size_t start = png.size();
+    PutBigEndian(png, 0);
+    png.insert(png.end(), type, type + 4);
+    return start;
+}
+
+void EndChunk(std::vector<std::uint8_t>& png, std::size_t start) {
+    const auto length = static_cast<std::uint32_t>(png.size() - start - 8);
+    for (int i = 0; i < 4; ++i)
+        png[start + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, &png[start + 4], length + 4)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame) {
+    std::vector<std::uint8_t> png;
+    png.reserve(16384);  // a chart is a few kilobytes
+    const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.insert(png.end(), std::begin(signature), std::end(signature));
+
+    std::size_t chunk = BeginChunk(png, "IHDR");
+    PutBigEndian(png, kWidth);
+    PutBigEndian(png, kHeight);
+    png.push_back(4);  // bits per pixel
+    png.push_back(3);  // palette colour
+    png.push_back(0);  // deflate
+    png.push_back(0);  // the standard filters
+    png.push_back(0);  // not interlaced
+    EndChunk(png, chunk);
+
+    chunk = BeginChunk(png, "PLTE");
+    for (std::uint8_t entry : frame.palette) {
+        const RgbColour& c = kPcColours[entry & 15];
+        png.insert(png.end(), {c.r, c.g, c.b});
+    }
+    EndChunk(png, chunk);
+
+    chunk = BeginChunk(png, "IDAT");
+    png.push_back(0x78);  // zlib stream: deflate with a 32 KB window
+    png.push_back(0x01);
+    uLong adler = adler32(0, nullptr, 0);
+    BitWriter bits(&png);
+    DeflateImage(frame, bits, &adler);
+    PutBigEndian(png, static_cast<std::uint32_t>(adler));
+    EndChunk(png, chunk);
+
+    EndChunk(png, BeginChunk(png, "IEND"));
+    return png;
+}
+
+}  // namespace charvo
