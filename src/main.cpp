@@ -1,10 +1,8 @@
 // charvo: start-up on the chosen display, and the exit codes.
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,15 +23,20 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitScriptEnded = 3;
 
+// Messages go out through stdio rather than iostreams: a batch export is
+// over in a few milliseconds, and the iostreams' start-up is part of them.
 int Fail(const std::string& message) {
-    std::cerr << "charvo: " << message << "\n";
+    std::fprintf(stderr, "charvo: %s\n", message.c_str());
     return kExitUsage;
 }
 
 bool ReadWhole(const std::string& path, std::string& text) {
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return true;
+        char block[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+            text.append(block, got);
+        return std::ferror(stdin) == 0;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -127,15 +130,15 @@ int main(int argc, char** argv) {
     try {
         cl = charvo::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const charvo::UsageError& e) {
-        std::cerr << "charvo: " << e.what() << "\n" << charvo::UsageText();
+        std::fprintf(stderr, "charvo: %s\n%s", e.what(), charvo::UsageText().c_str());
         return kExitUsage;
     }
     if (cl.help) {
-        std::cout << charvo::UsageText();
+        std::fputs(charvo::UsageText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {
-        std::cout << "charvo " << CHARVO_VERSION << "\n";
+        std::printf("charvo %s\n", CHARVO_VERSION);
         return 0;
     }
     if (cl.exportPng || cl.printTo) return RunBatch(cl);

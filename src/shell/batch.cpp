@@ -1,7 +1,7 @@
 #include "shell/batch.h"
 
+#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <memory>
 
 #include "charts/graphics_screen.h"
@@ -30,7 +30,8 @@ class BatchDisplay : public Display {
     void PresentGraphics(const GraphicsFrame&) override {}
     KeyEvent ReadKey() override {
         if (program != nullptr && !program->console.biosTranscript.empty()) {
-            std::cerr << "charvo: " << EscapeForMessage(program->console.biosTranscript) << "\n";
+            std::fprintf(stderr, "charvo: %s\n",
+                         EscapeForMessage(program->console.biosTranscript).c_str());
             program->console.biosTranscript.clear();
         }
         return KeyEvent{false, 13};
@@ -42,7 +43,7 @@ class BatchDisplay : public Display {
 };
 
 int Fail(const std::string& message) {
-    std::cerr << "charvo: " << message << "\n";
+    std::fprintf(stderr, "charvo: %s\n", message.c_str());
     return kBatchFailed;
 }
 
