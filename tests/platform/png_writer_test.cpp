@@ -99,6 +99,18 @@ TEST_F(PngWriterTest, ReplacesAnExistingFileAndLeavesNoWorkFile) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(PngWriterTest, ADirectoryInTheWayIsLeftAlone) {
+    // The finished file is swapped into place only over a plain file; a
+    // directory of that name stays where it is, with what it holds.
+    fs::create_directory(Path("chart.png"));
+    { std::ofstream(Path("chart.png/inside")) << "kept"; }
+    std::string error;
+    EXPECT_FALSE(WritePng(*SampleFrame(), Path("chart.png"), &error));
+    EXPECT_NE(error.find("chart.png"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(Path("chart.png/inside")), "kept");
+    EXPECT_FALSE(fs::exists(Path("chart.png.part")));
+}
+
 TEST_F(PngWriterTest, UnwritablePathFailsWithAMessage) {
     const auto frame = SampleFrame();
     const std::string path = Path("no-such-directory/chart.png");
