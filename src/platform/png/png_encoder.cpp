@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace charvo {
@@ -142,7 +143,7 @@ void PackRow(const GraphicsFrame& frame, int y, std::uint8_t* row) {
 }
 
 // How many of the first `limit` bytes of `bytes` equal those of `earlier`,
-// compared eight at a time while they agree.
+// compared eight at a time.
 int MatchLength(const std::uint8_t* bytes, const std::uint8_t* earlier, int limit) {
     int length = 0;
     for (; length + 8 <= limit; length += 8) {
@@ -150,45 +151,72 @@ int MatchLength(const std::uint8_t* bytes, const std::uint8_t* earlier, int limi
         std::uint64_t b = 0;
         std::memcpy(&a, bytes + length, 8);
         std::memcpy(&b, earlier + length, 8);
-        if (a != b) break;
+        if (a != b) {
+            // The first differing byte is the lowest differing one in memory.
+            if constexpr (std::endian::native == std::endian::little)
+                return length + std::countr_zero(a ^ b) / 8;
+            break;
+        }
     }
     while (length < limit && bytes[length] == earlier[length])
         ++length;
     return length;
 }
 
+// Where a chart repeats itself: the byte before (runs), the bytes one fill
+// pattern earlier (8 pixels, 4 bytes), the row above (flat areas and
+// vertical edges) and the row one fill pattern up (8 rows).
+struct Repeat {
+    int bytesBack = 0;
+    int rowsUp = 0;
+};
+
+constexpr Repeat kRepeats[] = {{1, 0}, {4, 0}, {0, 1}, {0, 8}};
+constexpr int kRowsKept = 9;  // this row and the eight above it
+
 // The image data as one deflate block with the fixed codes. Each position
-// takes the longer of two matches, the run of the byte before it and the
-// same bytes in the row above, when it reaches three bytes. Matches stay
-// within their row, so two rows are all the encoder keeps.
+// takes the longest of the repeats above when it reaches three bytes.
+// Matches stay within their row, so a few rows are all the encoder keeps.
 void DeflateImage(const GraphicsFrame& frame, BitWriter& bits, uLong* adler) {
-    constexpr DistanceCode kBefore = CodeForDistance(1);
-    constexpr DistanceCode kAbove = CodeForDistance(kRowBytes);
-    std::array<std::uint8_t, kRowBytes> rows[2] = {};
-    std::uint8_t* row = rows[0].data();
-    std::uint8_t* above = rows[1].data();
+    DistanceCode codes[std::size(kRepeats)];
+    for (std::size_t r = 0; r < std::size(kRepeats); ++r)
+        codes[r] = CodeForDistance(kRepeats[r].bytesBack + kRepeats[r].rowsUp * kRowBytes);
+    std::array<std::array<std::uint8_t, kRowBytes>, kRowsKept> rows{};
     bits.Put(1, 1);  // the last block
     bits.Put(1, 2);  // fixed codes
     for (int y = 0; y < kHeight; ++y) {
+        std::uint8_t* row = rows[y % kRowsKept].data();
         PackRow(frame, y, row);
         *adler = adler32(*adler, row, kRowBytes);
+        // Where each repeat looks in this row's terms: earlier[r][at] is the
+        // byte that position `at` would repeat.
+        const std::uint8_t* earlier[std::size(kRepeats)] = {};
+        for (std::size_t r = 0; r < std::size(kRepeats); ++r) {
+            if (y >= kRepeats[r].rowsUp)
+                earlier[r] = rows[(y - kRepeats[r].rowsUp) % kRowsKept].data();
+        }
         int at = 0;
         while (at < kRowBytes) {
             const int limit = std::min(kRowBytes - at, kMaxMatch);
-            const int run = at > 0 ? MatchLength(&row[at], &row[at - 1], limit) : 0;
-            const int same = y > 0 ? MatchLength(&row[at], &above[at], limit) : 0;
-            if (same >= kMinMatch && same >= run) {
-                PutMatch(bits, same, kAbove);
-                at += same;
-            } else if (run >= kMinMatch) {
-                PutMatch(bits, run, kBefore);
-                at += run;
+            int best = 0;
+            std::size_t bestRepeat = 0;
+            for (std::size_t r = 0; r < std::size(kRepeats) && best < limit; ++r) {
+                const int back = kRepeats[r].bytesBack;
+                if (earlier[r] == nullptr || at < back) continue;
+                const int length = MatchLength(&row[at], &earlier[r][at - back], limit);
+                if (length > best) {
+                    best = length;
+                    bestRepeat = r;
+                }
+            }
+            if (best >= kMinMatch) {
+                PutMatch(bits, best, codes[bestRepeat]);
+                at += best;
             } else {
                 PutLiteral(bits, row[at]);
                 ++at;
             }
         }
-        std::swap(row, above);
     }
     PutLiteral(bits, kEndOfBlock);
     bits.PadToByte();
