@@ -58,6 +58,8 @@ const PictureCase kPictures[] = {
     {"horizontal bands", [](int, int y) -> std::uint8_t { return (y / 2) % 16; }, 4000},
     // A dither: the byte before never repeats, the row above never either.
     {"checkerboard", [](int x, int y) -> std::uint8_t { return ((x + y) & 1) ? 9 : 4; }, 16000},
+    // A fill pattern's hatch: repeats only 8 pixels across or 8 rows up.
+    {"hatch", [](int x, int y) -> std::uint8_t { return (x + 3 * y) % 8 < 2 ? 14 : 1; }, 4000},
     // Bars and outlines on a background, as a chart is drawn.
     {"blocks",
      [](int x, int y) -> std::uint8_t {
