@@ -60,17 +60,9 @@ struct FormRun {
         const DocumentRunState& r = run.program->run;
         return {r.FormItem, r.FormColumn, r.FormRow, r.ScrollOffset};
     }
-    int Beeps() const {
-        int beeps = 0;
-        for (const ToneEvent& t : run.display.Tones())
-            beeps += t.hertz == 2000 ? 1 : 0;
-        return beeps;
-    }
+    int Beeps() const { return test::BeepCount(run.display); }
     std::string Shown(int column, int row, int length) const {
-        std::string text;
-        for (int i = 0; i < length; ++i)
-            text += static_cast<char>(run.display.PresentedScreen().Char(column + i, row));
-        return text;
+        return test::CellText(run.display.PresentedScreen(), column, row, length);
     }
     std::uint8_t ShownAttr(int column, int row) const {
         return run.display.PresentedScreen().Attr(column, row);

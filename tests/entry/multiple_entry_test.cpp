@@ -59,18 +59,10 @@ struct FormRun {
         }
     }
     Program& p() { return *run.program; }
-    int Beeps() const {
-        int beeps = 0;
-        for (const ToneEvent& t : run.display.Tones())
-            beeps += t.hertz == 2000 ? 1 : 0;
-        return beeps;
-    }
+    int Beeps() const { return test::BeepCount(run.display); }
     // Cells as they were presented for the last key read.
     std::string Shown(int column, int row, int length) const {
-        std::string text;
-        for (int i = 0; i < length; ++i)
-            text += static_cast<char>(run.display.PresentedScreen().Char(column + i, row));
-        return text;
+        return test::CellText(run.display.PresentedScreen(), column, row, length);
     }
     bool ShownSomewhere(const std::string& text) const {
         for (int row = 1; row <= kScreenRows; ++row)

@@ -31,10 +31,7 @@ struct ViewerRun {
     std::string Number(int j) const { return Presented(10, j + 4, 3); }
     std::string Line(int j) const { return Presented(13, j + 4, 42); }
     std::string Presented(int column, int row, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s += static_cast<char>(run.display.PresentedScreen().Char(column + i, row));
-        return s;
+        return test::CellText(run.display.PresentedScreen(), column, row, length);
     }
     HeadlessRun run;
     bool closed = false;

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "textui/console.h"
 #include "textui/window_stack.h"
 
@@ -33,13 +34,6 @@ class ScreenLog : public HeadlessDisplay {
   private:
     std::vector<TextScreen> screens_;
 };
-
-inline std::string CellText(const TextScreen& screen, int column, int row, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i)
-        text += static_cast<char>(screen.Char(column + i, row));
-    return text;
-}
 
 struct DialogRun {
     DialogRun(std::string_view keys, const std::filesystem::path& dir)
@@ -78,12 +72,7 @@ struct DialogRun {
         return false;
     }
     // How often Beep (2000 Hz then 1000 Hz) sounded.
-    int Beeps() const {
-        int count = 0;
-        for (const ToneEvent& tone : display.Tones())
-            count += tone.hertz == 2000 ? 1 : 0;
-        return count;
-    }
+    int Beeps() const { return BeepCount(display); }
 
     ScreenLog display;
     std::unique_ptr<Program> program;

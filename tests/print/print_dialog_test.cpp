@@ -43,20 +43,12 @@ struct DialogRun {
         return *this;
     }
     std::string Shown(int column, int row, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s += static_cast<char>(display.PresentedScreen().Char(column + i, row));
-        return s;
+        return test::CellText(display.PresentedScreen(), column, row, length);
     }
     std::uint8_t ShownAttr(int column, int row) const {
         return display.PresentedScreen().Attr(column, row);
     }
-    int Beeps() const {
-        int n = 0;
-        for (const ToneEvent& t : display.Tones())
-            n += t.hertz == 2000 ? 1 : 0;
-        return n;
-    }
+    int Beeps() const { return test::BeepCount(display); }
     bool AnyFlag() const {
         return p.flags.LeaveMainLoop || p.flags.LeaveMenus || p.flags.PrintRequested ||
                p.flags.GraphRequested;

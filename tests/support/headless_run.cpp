@@ -39,10 +39,21 @@ int HeadlessRun::Run(const std::optional<std::string>& name) {
 }
 
 std::string HeadlessRun::Text(int column, int row, int length) const {
+    return CellText(program->console.screen, column, row, length);
+}
+
+std::string CellText(const TextScreen& screen, int column, int row, int length) {
     std::string text;
     for (int i = 0; i < length; ++i)
-        text += static_cast<char>(program->console.screen.Char(column + i, row));
+        text += static_cast<char>(screen.Char(column + i, row));
     return text;
+}
+
+int BeepCount(const HeadlessDisplay& display) {
+    int count = 0;
+    for (const ToneEvent& tone : display.Tones())
+        count += tone.hertz == 2000 ? 1 : 0;
+    return count;
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -51,6 +51,12 @@ struct HeadlessRun {
     std::unique_ptr<Program> program;
 };
 
+// Text of `length` cells of `screen` from (column, row), as code page 437 bytes.
+std::string CellText(const TextScreen& screen, int column, int row, int length);
+
+// How often Beep (2000 Hz then 1000 Hz) sounded.
+int BeepCount(const HeadlessDisplay& display);
+
 // A document file of 885 CR LF lines, with `lines` overriding lines by number.
 std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/headless_run.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
@@ -14,10 +15,7 @@ class ConsoleTest : public ::testing::Test {
   protected:
     ConsoleTest() { ConsoleStart(con); }
     std::string Text(int column, int row, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s += static_cast<char>(con.screen.Char(column + i, row));
-        return s;
+        return test::CellText(con.screen, column, row, length);
     }
     HeadlessDisplay display;
     Console con{display};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/headless_run.h"
 
 namespace charvo {
 namespace {
@@ -13,10 +14,7 @@ class TextScreenTest : public ::testing::Test {
   protected:
     TextScreenTest() { ConsoleStart(con); }
     std::string Text(int column, int row, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s += static_cast<char>(con.screen.Char(column + i, row));
-        return s;
+        return test::CellText(con.screen, column, row, length);
     }
     HeadlessDisplay display;
     Console con{display};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/headless_run.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
@@ -23,10 +24,7 @@ class WindowStackTest : public ::testing::Test {
         InitWindows(con, stack, 0x0E);
     }
     std::string Text(int column, int row, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s += static_cast<char>(con.screen.Char(column + i, row));
-        return s;
+        return test::CellText(con.screen, column, row, length);
     }
     struct Snapshot {
         TextScreen screen;
