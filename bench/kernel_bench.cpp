@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "platform/png/png_encoder.h"
 #include "platform/png/png_writer.h"
 

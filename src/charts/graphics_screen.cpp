@@ -4,7 +4,7 @@
 #include <string>
 
 #include "charts/horizontal_chart.h"
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "charts/pie_chart.h"
 #include "charts/vertical_chart.h"
 #include "document/chart_data.h"

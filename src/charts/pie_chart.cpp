@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "charts/graphics_screen.h"
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/readings.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 
 namespace charvo {
 

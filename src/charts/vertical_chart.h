@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "charts/plot_area.h"
 #include "document/chart_data.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "print/print_settings.h"
 #include "shell/program.h"
 #include "textui/text_screen.h"

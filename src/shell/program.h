@@ -8,7 +8,7 @@
 #include <string>
 
 #include "charts/chart_geometry.h"
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/pstring.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 
 namespace charvo {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "charts/graphics_screen.h"
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "platform/headless/headless_display.h"

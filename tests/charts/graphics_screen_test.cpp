@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "support/headless_run.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "charts/kernel/font_data.h"
+#include "fonts/font_data.h"
 
 namespace charvo {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "charts/kernel/graphics_kernel.h"
-#include "charts/kernel/paint_run.h"
+#include "graphics/graphics_kernel.h"
+#include "graphics/paint_run.h"
 
 namespace charvo {
 

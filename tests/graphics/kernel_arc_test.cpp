@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "kernel_test_support.h"
+#include "graphics/kernel_test_support.h"
 
 namespace charvo::test {
 namespace {

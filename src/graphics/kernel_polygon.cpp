@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "charts/kernel/graphics_kernel.h"
-#include "charts/kernel/paint_run.h"
+#include "graphics/graphics_kernel.h"
+#include "graphics/paint_run.h"
 
 namespace charvo {
 

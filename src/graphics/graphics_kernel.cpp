@@ -1,12 +1,12 @@
 // Kernel state, view port, pixels and lines. Fills are in kernel_fill.cpp,
 // ellipses and pie slices in kernel_arc.cpp, text in kernel_text.cpp.
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "charts/kernel/font_data.h"
-#include "charts/kernel/line_walk.h"
+#include "fonts/font_data.h"
+#include "graphics/line_walk.h"
 
 namespace charvo {
 

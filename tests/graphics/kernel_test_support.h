@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "charts/kernel/graphics_kernel.h"
+#include "graphics/graphics_kernel.h"
 
 namespace charvo::test {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel_test_support.h"
+#include "graphics/kernel_test_support.h"
 
 namespace charvo::test {
 namespace {

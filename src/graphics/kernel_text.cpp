@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "charts/kernel/font_data.h"
-#include "charts/kernel/graphics_kernel.h"
+#include "fonts/font_data.h"
+#include "graphics/graphics_kernel.h"
 
 namespace charvo {
 

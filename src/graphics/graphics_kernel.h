@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "charts/kernel/stroke_glyph_cache.h"
+#include "graphics/stroke_glyph_cache.h"
 #include "platform/graphics_frame.h"
 
 namespace charvo {

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "charts/kernel/font_data.h"
-#include "kernel_test_support.h"
+#include "fonts/font_data.h"
+#include "graphics/kernel_test_support.h"
 
 namespace charvo::test {
 namespace {

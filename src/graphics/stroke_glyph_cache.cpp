@@ -1,8 +1,8 @@
-#include "charts/kernel/stroke_glyph_cache.h"
+#include "graphics/stroke_glyph_cache.h"
 
 #include <algorithm>
 
-#include "charts/kernel/line_walk.h"
+#include "graphics/line_walk.h"
 #include "platform/graphics_frame.h"
 
 namespace charvo {
