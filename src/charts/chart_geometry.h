@@ -29,7 +29,6 @@ struct ChartGeometry {
     int currentSet = 1;
     int currentItem = 1;
     double CurrentValue = 0.0;
-    int SetOffset = 0;
     double RunningTotal = 0.0;
     std::string RunningTotalText;
 };

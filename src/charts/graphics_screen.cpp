@@ -4,11 +4,11 @@
 #include <string>
 
 #include "charts/horizontal_chart.h"
-#include "graphics/graphics_kernel.h"
 #include "charts/pie_chart.h"
 #include "charts/vertical_chart.h"
 #include "document/chart_data.h"
 #include "document/readings.h"
+#include "graphics/graphics_kernel.h"
 #include "print/print_graph.h"
 #include "shell/program.h"
 #include "textui/console.h"
@@ -18,13 +18,8 @@ namespace charvo {
 
 namespace {
 
-bool IsHorizontalType(char type) {
-    return type >= 'E' && type <= 'H';
-}
-
-char ChartType(const Program& p) {
-    const std::string_view type = p.doc.Slot1[170];
-    return type.empty() ? ' ' : type[0];
+bool Drawn(const PreparedChart& chart, ChartRenderer renderer) {
+    return chart.Type && TraitsOf(*chart.Type).renderer == renderer;
 }
 
 int TitleOffset(int font) {
@@ -40,7 +35,7 @@ void DrawTopTitles(Program& p) {
     GraphicsKernel& g = p.graphics;
     int height = 0;
     for (int t = 1; t <= 3; ++t) {
-        const std::string_view text = p.doc.Slot40[t];
+        const std::string_view text = p.doc[slots::TitleText(Title(t))];
         if (text.empty()) continue;
         g.setcolor(p.chart.TitleColor[t]);
         g.settextjustify(TextJustify::kCenter, TextJustify::kTop);
@@ -53,16 +48,18 @@ void DrawTopTitles(Program& p) {
 void DrawAxisTitles(Program& p) {
     GraphicsKernel& g = p.graphics;
     const ChartGeometry& geo = p.geometry;
-    const char type = ChartType(p);
-    const bool horizontal = IsHorizontalType(type);
-    const std::string_view bottom = p.doc.Slot40[horizontal ? 5 : 4];
+    const bool pie = Drawn(p.chart, ChartRenderer::Pie);
+    const bool horizontal = Drawn(p.chart, ChartRenderer::Horizontal);
+    // The value axis of a horizontal chart runs along the bottom.
+    const std::string_view bottom =
+        p.doc[slots::TitleText(horizontal ? Title::YAxis : Title::XAxis)];
     if (!bottom.empty()) {
         g.setcolor(p.chart.TitleColor[4]);
         g.settextjustify(TextJustify::kCenter, TextJustify::kTop);
         g.settextstyle(p.chart.TitleFont[4], TextDirection::kHorizontal, p.chart.TitleSize[4]);
         int x;
         int y;
-        if (type == 'I') {
+        if (pie) {
             x = geo.MaxX / 2;
             y = geo.MaxY - 25;
         } else if (horizontal) {
@@ -76,12 +73,12 @@ void DrawAxisTitles(Program& p) {
         }
         g.outtextxy(x, y, bottom);
     }
-    const std::string_view left = p.doc.Slot40[horizontal ? 4 : 5];
+    const std::string_view left = p.doc[slots::TitleText(horizontal ? Title::XAxis : Title::YAxis)];
     if (!left.empty()) {
         g.setcolor(p.chart.TitleColor[5]);
         g.settextjustify(TextJustify::kLeft, TextJustify::kCenter);
         g.settextstyle(p.chart.TitleFont[5], TextDirection::kVertical, p.chart.TitleSize[5]);
-        if (type == 'I') {
+        if (pie) {
             g.outtextxy(g.textheight(left) + 5, geo.MaxY / 2, left);
         } else {
             g.outtextxy(geo.LeftRoom - 15 - geo.TickLabelWidth, geo.PlotMidY, left);
@@ -93,10 +90,10 @@ void DrawNotes(Program& p) {
     GraphicsKernel& g = p.graphics;
     const bool shadow = p.geometry.ThreeDType;
     for (int n = 1; n <= 9; ++n) {
-        const std::string_view text = p.doc.Slot40[n + 5];
+        const std::string_view text = p.doc[slots::NoteText(n)];
         if (text.empty()) continue;
-        const int x = IntegerReading(p.doc.Slot3[2 * n - 1]);
-        const int y = IntegerReading(p.doc.Slot3[2 * n]);
+        const int x = p.chart.NotePlace[n].X;
+        const int y = p.chart.NotePlace[n].Y;
         g.settextjustify(TextJustify::kLeft, TextJustify::kCenter);
         g.settextstyle(p.chart.NoteFont[n], TextDirection::kHorizontal, p.chart.NoteSize[n]);
         if (shadow) {
@@ -107,11 +104,9 @@ void DrawNotes(Program& p) {
         g.outtextxy(x, y, text);
     }
     for (int n = 1; n <= 9; ++n) {
-        if (p.doc.Slot3[4 * n + 33].empty()) continue;
-        const int x1 = IntegerReading(p.doc.Slot3[4 * n + 33]);
-        const int y1 = IntegerReading(p.doc.Slot3[4 * n + 34]);
-        const int x2 = IntegerReading(p.doc.Slot3[4 * n + 35]);
-        const int y2 = IntegerReading(p.doc.Slot3[4 * n + 36]);
+        const PreparedChart::NoteLineSetting& line = p.chart.NoteLine[n];
+        if (!line.Shown) continue;
+        const int x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
         // The note's character size is the line's thickness.
         g.setlinestyle(LineStyle::kSolid, 0, p.chart.NoteSize[n]);
         if (shadow) {
@@ -202,26 +197,25 @@ void FinishChart(Program& p) {
 }
 
 bool DrawDocumentChart(Program& p) {
-    p.flags.StackedType = false;
     PrepareChartData(p.doc, p.chart);
     if (!EnterGraphics(p)) return false;
-    const char type = ChartType(p);
-    p.flags.StackedType = std::string_view("BDFHLM").find(type) != std::string_view::npos;
-    p.flags.LineType = std::string_view("JKLM").find(type) != std::string_view::npos;
     DrawChart(p);
     return true;
 }
 
 void DrawChart(Program& p) {
-    const char type = ChartType(p);
-    if (type < 'A' || type > 'M') return;
+    if (!p.chart.Type) return;
     // Each renderer ends with FinishChart.
-    if (IsHorizontalType(type)) {
-        DrawHorizontalChart(p);
-    } else if (type != 'I') {
-        DrawVerticalChart(p);
-    } else {
-        DrawPieChart(p);
+    switch (TraitsOf(*p.chart.Type).renderer) {
+        case ChartRenderer::Horizontal:
+            DrawHorizontalChart(p);
+            break;
+        case ChartRenderer::Vertical:
+            DrawVerticalChart(p);
+            break;
+        case ChartRenderer::Pie:
+            DrawPieChart(p);
+            break;
     }
 }
 

@@ -33,7 +33,7 @@ class HorizontalDrawing {
     void UseXGroup() { UseLineGroup(g_, chart_.XAxisColor, chart_.XAxisThick, chart_.XAxisStyle); }
     void UseYGroup() { UseLineGroup(g_, chart_.YAxisColor, chart_.YAxisThick, chart_.YAxisStyle); }
     void SolidThin() { g_.setlinestyle(LineStyle::kSolid, 0, 1); }
-    bool ValuesInside() const { return ModeIs(p_.doc.Slot1[135], "24"); }
+    bool ValuesInside() const { return Inside(chart_.ValueAnnotation); }
 
     void DrawValueAxis();
     void DrawItem(int i);
@@ -59,7 +59,7 @@ class HorizontalDrawing {
 };
 
 void HorizontalDrawing::Draw() {
-    stacked_ = p_.flags.StackedType;
+    stacked_ = chart_.StackedType;
     if (stacked_ && chart_.MinValue < 0) NegativeStackWarning(p_);
     PreparePlotPage(p_);
     threeD_ = geo_.ThreeDType;
@@ -67,7 +67,7 @@ void HorizontalDrawing::Draw() {
     const auto& view = geo_.ViewPortRect;
     FitValueAxisStep(chart_, view.x2 - view.x1 - geo_.RightRoom - geo_.LeftRoom);
     HorizontalPixelScales(p_);
-    yAxis_ = LineShown(p_.doc.Slot1[161]);
+    yAxis_ = LineShown(chart_.YAxisExists);
 
     DrawValueAxis();
 
@@ -77,13 +77,13 @@ void HorizontalDrawing::Draw() {
     DefaultText();
     int widest = 0;
     for (int i = 1; i <= chart_.ItemCount; ++i)
-        widest = std::max(widest, g_.textwidth(p_.doc.Slot9[360 + i]));
+        widest = std::max(widest, g_.textwidth(p_.doc[slots::ItemName(i)]));
     geo_.TickLabelWidth = widest;
 
     for (int i = 1; i <= chart_.ItemCount; ++i)
         DrawItem(i);
 
-    if (LineShown(p_.doc.Slot1[158])) {
+    if (LineShown(chart_.XAxisExists)) {
         // The zero line, over the bars.
         UseXGroup();
         g_.line(zeroX_, B_, zeroX_, geo_.TopRoom);
@@ -98,7 +98,7 @@ void HorizontalDrawing::Draw() {
 }
 
 void HorizontalDrawing::DrawValueAxis() {
-    const bool grid = GridShown(p_.doc.Slot1[164]);
+    const bool grid = GridShown(chart_.HGridExists);
     int x = geo_.LeftRoom;
     B_ = geo_.MaxY - geo_.BottomRoom;
     UseYGroup();
@@ -135,17 +135,17 @@ void HorizontalDrawing::DrawItem(int i) {
     const int left = geo_.LeftRoom;
 
     UseXGroup();
-    if (LineShown(p_.doc.Slot1[158]) && chart_.MinValue >= 0)
+    if (LineShown(chart_.XAxisExists) && chart_.MinValue >= 0)
         g_.line(left, itemY_, left - 5, itemY_);
-    if (GridShown(p_.doc.Slot1[167])) {
+    if (GridShown(chart_.VGridExists)) {
         UseLineGroup(g_, chart_.VGridColor, chart_.VGridThick, chart_.VGridStyle);
         g_.line(left, itemY_, geo_.MaxX - geo_.RightRoom, itemY_);
         SolidThin();
     }
-    if (p_.doc.Slot2[196] == "16") g_.setcolor(chart_.ItemColor[i]);
+    if (chart_.ItemNamesInOwnColours) g_.setcolor(chart_.ItemColor[i]);
     g_.settextstyle(chart_.ItemFont[i], TextDirection::kHorizontal, chart_.ItemSize[i]);
     g_.settextjustify(TextJustify::kRight, TextJustify::kCenter);
-    g_.outtextxy(left - 7, itemY_, p_.doc.Slot9[360 + i]);
+    g_.outtextxy(left - 7, itemY_, p_.doc[slots::ItemName(i)]);
     g_.setcolor(chart_.XAxisColor);
     DefaultText();
 
@@ -173,13 +173,13 @@ void HorizontalDrawing::DrawItem(int i) {
         if (stacked_) stackX = b.endX;
         const int index = chart_.SetCount == 1 ? i : k;
         DrawBar(b, index, v);
-        if (k == chart_.SetCount && ModeIs(p_.doc.Slot1[135], "34")) DrawTotal(b, i, v);
-        const bool labelsInside = ModeIs(p_.doc.Slot1[136], "24");
-        const std::string_view label = p_.doc.Slot9[420 + k];
+        if (k == chart_.SetCount && Outside(chart_.ValueAnnotation)) DrawTotal(b, i, v);
+        const bool labelsInside = Inside(chart_.LabelAnnotation);
+        const std::string_view label = p_.doc[slots::SetLabel(k)];
         if (chart_.SetCount != 1 && labelsInside && !ValuesInside())
             DrawBarText(b, chart_.ItemColor[k], label);
         if (ValuesInside()) {
-            const std::string_view value = p_.doc.Slot9[geo_.SetOffset + i];
+            const std::string_view value = p_.doc[slots::Value(k, i)];
             std::string text(value);
             if (labelsInside) {
                 text = std::string(label) + "/" + text;

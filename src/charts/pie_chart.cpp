@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "charts/graphics_screen.h"
-#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/readings.h"
+#include "graphics/graphics_kernel.h"
 #include "shell/program.h"
 
 namespace charvo {
@@ -30,16 +30,6 @@ int RoundToInt(double v) {
 int RoundRadius(double r) {
     if (!std::isfinite(r) || r <= 0) return 0;
     return RoundToInt(std::min(r, static_cast<double>(kLargestPieRadius)));
-}
-
-bool IsYes(std::string_view text) {
-    return text == "Y" || text == "y";
-}
-bool Inside(std::string_view mode) {
-    return mode == "2" || mode == "4";
-}
-bool Outside(std::string_view mode) {
-    return mode == "3" || mode == "4";
 }
 
 struct TextStyle {
@@ -107,19 +97,19 @@ PieSettings ReadSettings(const Program& p) {
     s.laser = LaserPie(p);
     p.graphics.getaspectratio(s.xasp, s.yasp);
     if (s.yasp == 0) s.yasp = 1;
-    s.size = RealReading(doc.Slot3[36]);
+    s.size = chart.PieSize;
     if (s.size < 0) s.size = 100.0;
-    s.related = IsYes(doc.Slot1[139]);
+    s.related = chart.PieRelationship;
     s.maxY = p.geometry.MaxY;
-    const std::string_view values = doc.Slot1[135];
-    const std::string_view names = doc.Slot1[136];
-    const std::string_view percents = doc.Slot1[137];
-    const std::string_view labels = doc.Slot1[138];
+    const AnnotationMode values = chart.ValueAnnotation;
+    const AnnotationMode names = chart.LabelAnnotation;  // a pie's items have the names
+    const AnnotationMode percents = chart.PercentAnnotation;
+    const AnnotationMode labels = chart.PieLabelAnnotation;
     s.insideMask =
         (Inside(values) ? 1 : 0) + (Inside(percents) ? 10 : 0) + (Inside(names) ? 20 : 0);
     s.outsideMask = (Outside(values) ? 1 : 0) + (Outside(percents) ? 10 : 0);
     s.legend = Outside(names);
-    s.legendAtBottom = doc.Slot1[140] == "B" || doc.Slot1[140] == "b";
+    s.legendAtBottom = chart.PieNamesAtBottom;
     s.labelAbove = Outside(labels);
     s.labelInside = Inside(labels);
     s.values = {chart.XAxisStyle, chart.XAxisThick};
@@ -140,7 +130,7 @@ PieSums SumPie(const Program& p, int k) {
 // colour of the slice (of the last slice for a label). The value colour is
 // tested as text, because the prepared X axis colour turns "16" into 15.
 int ValueColour(const Program& p, int sliceColour) {
-    return p.doc.Slot2[196] == "16" ? sliceColour : p.chart.XAxisColor;
+    return p.chart.ItemNamesInOwnColours ? sliceColour : p.chart.XAxisColor;
 }
 int PercentColour(const Program& p, int sliceColour) {
     return p.chart.YAxisColor == 16 ? sliceColour : p.chart.YAxisColor;
@@ -176,7 +166,7 @@ void DrawBackground(Program& p, const ViewPortType& view) {
     g.setbkcolor(chart.BackgroundColor);
     // The chart's own colour of the background would vanish into it: it shows black.
     g.setpalette(chart.BackgroundColor, 0);
-    if (IsYes(p.doc.Slot1[155])) {
+    if (chart.OutlineExists == ExistFlag::Yes) {
         g.setcolor(chart.OutlineColor);
         g.setlinestyle(chart.OutlineStyle, 2, 2);
         g.rectangle(0, 0, view.right - view.left, view.bottom - view.top);
@@ -205,10 +195,10 @@ void AutomaticCentre(int setCount, int k, int maxY, int& cx, int& cy) {
 }
 
 void PlaceCentre(const Program& p, int setCount, Pie& pie) {
-    const std::string_view x = p.doc.Slot3[2 * pie.k + 17];
-    if (!x.empty()) {
-        pie.cx = IntegerReading(x);
-        pie.cy = IntegerReading(p.doc.Slot3[2 * pie.k + 18]);
+    const PreparedChart::CentreSetting& centre = p.chart.PieCentre[pie.k];
+    if (!centre.Automatic) {
+        pie.cx = centre.X;
+        pie.cy = centre.Y;
     } else {
         AutomaticCentre(setCount, pie.k, p.geometry.MaxY, pie.cx, pie.cy);
     }
@@ -381,7 +371,7 @@ int DrawOutsideTexts(Program& p, const PieSettings& s, const Pie& pie, const Sli
 
 void DrawSetLabel(Program& p, const PieSettings& s, const Pie& pie, const PieSums& sums,
                   int lastColour, int outsideHeight) {
-    const std::string_view setLabel = p.doc.Slot9[420 + pie.k];
+    const std::string_view setLabel = p.doc[slots::SetLabel(pie.k)];
     if (setLabel == " ") return;
     if (!s.labelAbove && !s.labelInside) return;
     PString<20> label(setLabel);
@@ -472,9 +462,9 @@ void DrawPie(Program& p, const PieSettings& s, const Pie& pie, const PieSums& su
         slice.end = i == sums.count ? 360 : std::min(start + RoundToInt(percentage * 3.6), 360);
         slice.mid = (slice.start + slice.end) / 2;
         slice.push = value < 0 ? kExplodeDistance : 0;
-        slice.value = ShownValue(p.doc.Slot9[60 * (pie.k - 1) + i]);
+        slice.value = ShownValue(p.doc[slots::Value(pie.k, i)]);
         slice.percent = PercentText(percentage);
-        slice.name = p.doc.Slot9[360 + i];
+        slice.name = p.doc[slots::ItemName(i)];
         int mask = s.insideMask;
         if (mask >= 20 && slice.name.empty()) mask -= 20;
 
@@ -515,8 +505,8 @@ int FontBias(const GraphicsKernel& g) {
 }
 
 void LabelBox(Program& p, int ax, int ay, int w, int h) {
-    const std::string_view exists = p.doc.Slot1[167];
-    if (exists == "n" || exists == "N") return;
+    // InBox Attr: the box is drawn unless its Exist setting says No.
+    if (p.chart.VGridExists == ExistFlag::No) return;
     p.graphics.setfillstyle(p.chart.VGridStyle, p.chart.VGridColor);
     p.graphics.bar(ax - w, ay - h, ax + w, ay + h);
 }
@@ -524,7 +514,7 @@ void LabelBox(Program& p, int ax, int ay, int w, int h) {
 int PieItemCount(const ChartDocument& doc, const PreparedChart& chart, int k) {
     const int limit = std::clamp<int>(chart.ItemCount, 1, kMaxItems);
     int count = 1;
-    while (count < limit && ParseReal(doc.Slot9[60 * (k - 1) + count + 1]).has_value())
+    while (count < limit && ParseReal(doc[slots::Value(k, count + 1)]).has_value())
         ++count;
     return count;
 }
@@ -533,7 +523,7 @@ double PieTotal(const ChartDocument& doc, const PreparedChart& chart, int k) {
     const int count = PieItemCount(doc, chart, k);
     double total = 0.0;
     for (int i = 1; i <= count; ++i)
-        total += std::fabs(RealReading(doc.Slot9[60 * (k - 1) + i]));
+        total += std::fabs(RealReading(doc[slots::Value(k, i)]));
     return total == 0.0 ? 1.0 : total;
 }
 

@@ -56,8 +56,8 @@ void CheckRooms(Program& p) {
     }
 }
 
-std::int16_t RoomReading(std::string_view text) {
-    return static_cast<std::int16_t>(std::clamp(IntegerReading(text), -kPixelLimit, kPixelLimit));
+std::int16_t RoomPixels(std::int32_t room) {
+    return static_cast<std::int16_t>(std::clamp(room, -kPixelLimit, kPixelLimit));
 }
 
 // A number too long for the fixed form keeps its magnitude in exponent form
@@ -80,31 +80,18 @@ std::string ExponentText(double total) {
 
 }  // namespace
 
-char ChartTypeLetter(const ChartDocument& doc) {
-    const std::string_view type = doc.Slot1[170];
-    return type.empty() ? ' ' : type.front();
-}
-
-bool IsThreeDChartType(char type) {
-    return type != ' ' && std::string_view("CDGHKM").find(type) != std::string_view::npos;
-}
-
 int RoundPixel(double value) {
     if (std::isnan(value)) return 0;
     const double limited = std::clamp(value, -double{kPixelLimit}, double{kPixelLimit});
     return static_cast<int>(std::lround(limited));
 }
 
-bool LineShown(std::string_view existText) {
-    return existText != "n" && existText != "N";
+bool LineShown(ExistFlag exists) {
+    return exists != ExistFlag::No;
 }
 
-bool GridShown(std::string_view existText) {
-    return existText == "y" || existText == "Y";
-}
-
-bool ModeIs(std::string_view modeText, std::string_view modes) {
-    return !modeText.empty() && modes.find(modeText.front()) != std::string_view::npos;
+bool GridShown(ExistFlag exists) {
+    return exists == ExistFlag::Yes;
 }
 
 void UseLineGroup(GraphicsKernel& g, int color, int thick, int style) {
@@ -115,13 +102,14 @@ void UseLineGroup(GraphicsKernel& g, int color, int thick, int style) {
 void PreparePlotPage(Program& p) {
     ChartGeometry& geo = p.geometry;
     GraphicsKernel& g = p.graphics;
-    geo.ThreeDType = IsThreeDChartType(ChartTypeLetter(p.doc));
+    const PreparedChart& chart = p.chart;
+    geo.ThreeDType = chart.Type && TraitsOf(*chart.Type).threeD;
     geo.ZeroFound = false;
 
-    geo.TopRoom = RoomReading(p.doc.Slot3[31]);
-    geo.BottomRoom = RoomReading(p.doc.Slot3[32]);
-    geo.LeftRoom = RoomReading(p.doc.Slot3[33]);
-    geo.RightRoom = RoomReading(p.doc.Slot3[34]);
+    geo.TopRoom = RoomPixels(chart.RoomSetting.Top);
+    geo.BottomRoom = RoomPixels(chart.RoomSetting.Bottom);
+    geo.LeftRoom = RoomPixels(chart.RoomSetting.Left);
+    geo.RightRoom = RoomPixels(chart.RoomSetting.Right);
     CheckRooms(p);
 
     const ViewPortType view = g.getviewsettings();
@@ -137,7 +125,7 @@ void PreparePlotPage(Program& p) {
     g.setbkcolor(background);
     g.setpalette(background, 0);
 
-    if (GridShown(p.doc.Slot1[155])) {
+    if (GridShown(p.chart.OutlineExists)) {
         UseLineGroup(g, p.chart.OutlineColor, p.chart.OutlineThick, p.chart.OutlineStyle);
         g.rectangle(0, 0, geo.ViewPortRect.x2 - geo.ViewPortRect.x1,
                     geo.ViewPortRect.y2 - geo.ViewPortRect.y1);
@@ -209,7 +197,6 @@ void FetchValue(Program& p) {
     if (k >= 1 && k <= kMaxSets && i >= 1 && i <= kMaxItems)
         geo.CurrentValue = chart.ChartValues[k][i];
     if (chart.HasDecimals) geo.CurrentValue *= chart.ScaleFactor;
-    geo.SetOffset = kMaxItems * (k - 1);
     if (chart.HasDecimals) {
         geo.RunningTotal =
             (geo.RunningTotal * chart.ScaleFactor + geo.CurrentValue) / chart.ScaleFactor;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/document_slots.h"
 #include "graphics/graphics_kernel.h"
 
 namespace charvo {
@@ -14,11 +15,6 @@ namespace charvo {
 struct ChartDocument;
 struct PreparedChart;
 struct Program;
-
-// The chart type letter of Slot1[170], a blank when it is empty.
-char ChartTypeLetter(const ChartDocument& doc);
-// C, D, G, H, K and M draw with depth.
-bool IsThreeDChartType(char type);
 
 // The one-pixel checkerboard of the 3D faces of bars and legend boxes.
 inline constexpr FillPattern kCheckerPattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
@@ -30,12 +26,10 @@ inline constexpr FillPattern kCheckerPattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x
 int RoundPixel(double value);
 inline constexpr int kPixelLimit = 32767;
 
-// An axis line or grid exists unless its text is "n"/"N" (axis lines), or
-// only when it is "y"/"Y" (grids, the outline).
-bool LineShown(std::string_view existText);
-bool GridShown(std::string_view existText);
-// The first character of an annotation mode text is one of `modes`.
-bool ModeIs(std::string_view modeText, std::string_view modes);
+// An axis line is drawn unless its Exist setting says No; a grid or the
+// outline only when it says Yes.
+bool LineShown(ExistFlag exists);
+bool GridShown(ExistFlag exists);
 
 // The colour and style of a chart-line group: its colour; its style number
 // with the user bit pattern AAAA hex; its thickness code plus 1.

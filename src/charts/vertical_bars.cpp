@@ -84,9 +84,9 @@ class DataDrawing {
     };
 
     void DefaultText() { g_.settextstyle(FontId::kDefault, TextDirection::kHorizontal, 1); }
-    bool ValuesInside() const { return ModeIs(p_.doc.Slot1[135], "24"); }
-    bool TotalsShown() const { return ModeIs(p_.doc.Slot1[135], "34"); }
-    bool LabelsInside() const { return ModeIs(p_.doc.Slot1[136], "24"); }
+    bool ValuesInside() const { return Inside(chart_.ValueAnnotation); }
+    bool TotalsShown() const { return Outside(chart_.ValueAnnotation); }
+    bool LabelsInside() const { return Inside(chart_.LabelAnnotation); }
 
     void DrawItem(int i);
     void DrawBar(const Bar& b, int index);
@@ -153,7 +153,7 @@ void DataDrawing::DrawItem(int i) {
         g_.setfillstyle(chart_.ItemPattern[index], chart_.ItemColor[index]);
         points_[i][k] = {v_.threeD ? (b.x1 + b.x2) / 2 : firstBarX + bar_.BarW / 2, b.y1};
         if (!v_.lines) {
-            const std::string_view value = p_.doc.Slot9[geo_.SetOffset + i];
+            const std::string_view value = p_.doc[slots::Value(k, i)];
             DrawBar(b, index);
             if (ValuesInside() && (v_.threeD || !LabelsInside())) DrawValueBox(b, index, value);
             if (LabelsInside() && !v_.threeD) DrawVerticalLabel(b, index, k, value);
@@ -189,7 +189,7 @@ void DataDrawing::DrawValueBox(const Bar& b, int index, std::string_view value) 
 void DataDrawing::DrawVerticalLabel(const Bar& b, int index, int k, std::string_view value) {
     g_.settextstyle(FontId::kSmall, TextDirection::kVertical, kSmallFontSize);
     g_.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
-    const std::string_view label = p_.doc.Slot9[420 + k];
+    const std::string_view label = p_.doc[slots::SetLabel(k)];
     const std::string text = ValuesInside() ? WithValue(label, value) : std::string(label);
     g_.setcolor(chart_.ItemColor[index]);
     g_.setfillstyle(FillStyle::kSolid, 0);
@@ -266,13 +266,14 @@ void DataDrawing::DrawLines() {
             }
             if (ValuesInside()) {
                 g_.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
-                OutlinedText(g_, a.x + D + 5, a.y - D - 5, p_.doc.Slot9[geo_.SetOffset + i],
-                             background, color);
+                OutlinedText(g_, a.x + D + 5, a.y - D - 5, p_.doc[slots::Value(k, i)], background,
+                             color);
                 DefaultText();
             }
             if (i == items && LabelsInside() && (!v_.threeD || v_.stacked)) {
                 g_.settextjustify(TextJustify::kLeft, TextJustify::kCenter);
-                OutlinedText(g_, a.x + D + 35, a.y - D, p_.doc.Slot9[420 + k], background, color);
+                OutlinedText(g_, a.x + D + 35, a.y - D, p_.doc[slots::SetLabel(k)], background,
+                             color);
                 DefaultText();
             }
         }
@@ -282,7 +283,7 @@ void DataDrawing::DrawLines() {
 void DataDrawing::DrawZeroLine() {
     const int B = v_.B, W = v_.W;
     if (!v_.threeD) {
-        if (!LineShown(p_.doc.Slot1[158])) return;
+        if (!LineShown(chart_.XAxisExists)) return;
         UseLineGroup(g_, chart_.XAxisColor, chart_.XAxisThick, chart_.XAxisStyle);
         const PointType a = v_.S(0, B, 0);
         const PointType b = v_.S(W, B, 0);
@@ -326,10 +327,10 @@ void DrawLegendRow(Program& p, const LegendStyle& style) {
     const int maxX = p.geometry.MaxX;
     const int maxY = p.geometry.MaxY;
     g.setviewport(0, 0, maxX, maxY, true);
-    if (!ModeIs(p.doc.Slot1[136], "34")) return;
+    if (!Outside(chart.LabelAnnotation)) return;
     for (int k = 1; k <= chart.SetCount; ++k) {
         const int L = 105 * (k - 1);
-        const std::string_view label = p.doc.Slot9[420 + k];
+        const std::string_view label = p.doc[slots::SetLabel(k)];
         g.setcolor(chart.ItemTextColor[k]);
         g.settextjustify(TextJustify::kLeft, TextJustify::kBottom);
         g.settextstyle(FontId::kDefault, TextDirection::kHorizontal, 1);

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "charts/graphics_screen.h"
-#include "document/readings.h"
 #include "shell/program.h"
 #include "textui/console.h"
 #include "textui/text_screen.h"
@@ -60,8 +59,8 @@ class FrameDrawing {
 };
 
 void FrameDrawing::Draw(int depthSetting) {
-    xAxis_ = LineShown(p_.doc.Slot1[158]);
-    yAxis_ = LineShown(p_.doc.Slot1[161]);
+    xAxis_ = LineShown(chart_.XAxisExists);
+    yAxis_ = LineShown(chart_.YAxisExists);
     int depth = depthSetting;
     bool restarted = false;
     for (;;) {
@@ -151,8 +150,7 @@ void FrameDrawing::DrawPlatform() {
 
 void FrameDrawing::DrawBaseLines() {
     const int B = v_.B, W = v_.W;
-    const bool labels = chart_.SetCount != 1 &&
-                        (p_.doc.Slot1[136] == "2" || p_.doc.Slot1[136] == "4") && !v_.stacked;
+    const bool labels = chart_.SetCount != 1 && Inside(chart_.LabelAnnotation) && !v_.stacked;
     for (int k = 1; k <= v_.n + 1; ++k) {
         const int d = v_.SlotPlane(k);
         if (xAxis_) {
@@ -166,15 +164,15 @@ void FrameDrawing::DrawBaseLines() {
         DefaultText();
         if (labels && k <= chart_.SetCount) {
             const PointType at = v_.S(W - 2, B + 10 + (v_.P / chart_.SetCount) / 2, d);
-            g_.outtextxy(at.x, at.y, p_.doc.Slot9[420 + k]);
+            g_.outtextxy(at.x, at.y, p_.doc[slots::SetLabel(k)]);
         }
     }
 }
 
 void FrameDrawing::DrawItemAxis() {
     const int B = v_.B, P = v_.P, rem = v_.rem, T = v_.T;
-    const bool ownColours = p_.doc.Slot2[196] == "16";
-    const bool grid = GridShown(p_.doc.Slot1[167]);
+    const bool ownColours = chart_.ItemNamesInOwnColours;
+    const bool grid = GridShown(chart_.VGridExists);
     const int halfItem = RoundPixel(geo_.PixelsPerItem / 2);
     for (int i = 0; i <= chart_.ItemCount; ++i) {
         const int x = X(i);
@@ -190,7 +188,7 @@ void FrameDrawing::DrawItemAxis() {
             if (ownColours) g_.setcolor(chart_.ItemColor[i + 1]);
             g_.settextstyle(chart_.ItemFont[i + 1], TextDirection::kHorizontal,
                             chart_.ItemSize[i + 1]);
-            g_.outtextxy(nameX, B + 6 - rem, p_.doc.Slot9[361 + i]);
+            g_.outtextxy(nameX, B + 6 - rem, p_.doc[slots::ItemName(i + 1)]);
         }
         g_.setcolor(chart_.XAxisColor);
         DefaultText();
@@ -205,7 +203,7 @@ void FrameDrawing::DrawItemAxis() {
 
 void FrameDrawing::DrawWallGrid() {
     if (yAxis_) UseYGroup();
-    if (!v_.threeD || !GridShown(p_.doc.Slot1[164])) return;
+    if (!v_.threeD || !GridShown(chart_.HGridExists)) return;
     for (int k = 1; k <= v_.n + 1; ++k) {
         const int d = v_.SlotPlane(k);
         UseHGrid();
@@ -217,7 +215,7 @@ void FrameDrawing::DrawWallGrid() {
 
 void FrameDrawing::DrawValueAxis() {
     const int P = v_.P, rem = v_.rem, W = v_.W;
-    const bool grid = GridShown(p_.doc.Slot1[164]);
+    const bool grid = GridShown(chart_.HGridExists);
     const std::int64_t step = chart_.AxisStep;
     const double tickPixels = step * geo_.PixelsPerUnit;
     const std::int32_t lastTick = v_.ticks.LowTick + v_.ticks.Count - 1;
@@ -270,10 +268,10 @@ void FrameDrawing::DrawValueAxis() {
 
 VerticalPlot DrawVerticalFrame(Program& p) {
     VerticalPlot v;
-    v.stacked = p.flags.StackedType;
-    v.lines = p.flags.LineType;
+    v.stacked = p.chart.StackedType;
+    v.lines = p.chart.LineType;
     if (v.stacked && p.chart.MinValue < 0) NegativeStackWarning(p);
-    const int depth = IntegerReading(p.doc.Slot3[35]);
+    const int depth = p.chart.PlatformDepth;
     PreparePlotPage(p);
     v.threeD = p.geometry.ThreeDType;
     FrameDrawing(p, v).Draw(depth);

@@ -140,34 +140,28 @@ std::int16_t Reading16(std::string_view text) {
     return static_cast<std::int16_t>(IntegerReading(text));
 }
 
-bool IsStackedType(std::string_view letter) {
-    return letter.size() == 1 &&
-           std::string_view("BDFHLM").find(letter.front()) != std::string_view::npos;
-}
-
 void CountSets(const ChartDocument& doc, PreparedChart& chart) {
     chart.SetCount = 1;
     for (int k = 2; k <= kMaxSets; ++k) {
-        if (!doc.Slot9[kMaxItems * (k - 1) + 1].empty() && chart.SetCount == k - 1)
+        if (!doc[slots::Value(k, 1)].empty() && chart.SetCount == k - 1)
             chart.SetCount = static_cast<std::int16_t>(k);
     }
 }
 
 void ReadValues(const ChartDocument& doc, PreparedChart& chart) {
-    const bool stacked = IsStackedType(doc.Slot1[170]);
     chart.MaxValue = 0.0;
     chart.MinValue = 0.0;
     int n = 0;
-    while (n < kMaxItems && !doc.Slot9[n + 1].empty()) {
+    while (n < kMaxItems && !doc[slots::Value(1, n + 1)].empty()) {
         ++n;
         for (int k = 1; k <= kMaxSets; ++k)
             chart.ChartValues[k][n] =
-                k <= chart.SetCount ? RealReading(doc.Slot9[kMaxItems * (k - 1) + n]) : 0.0;
+                k <= chart.SetCount ? RealReading(doc[slots::Value(k, n)]) : 0.0;
         for (int k = 1; k <= kMaxSets; ++k)
             if (chart.ChartValues[k][n] > chart.MaxValue) chart.MaxValue = chart.ChartValues[k][n];
         for (int k = 1; k <= kMaxSets; ++k)
             if (chart.ChartValues[k][n] < chart.MinValue) chart.MinValue = chart.ChartValues[k][n];
-        if (stacked) {
+        if (chart.StackedType) {
             double total = 0.0;
             for (int k = 1; k <= kMaxSets; ++k)
                 total += chart.ChartValues[k][n];
@@ -180,61 +174,131 @@ void ReadValues(const ChartDocument& doc, PreparedChart& chart) {
 
 void ReadItemTables(const ChartDocument& doc, PreparedChart& chart) {
     for (int x = 1; x <= kMaxItems; ++x) {
-        chart.ItemColor[x] = Reading16(doc.Slot2[x]);
-        chart.ItemPattern[x] = Reading16(doc.Slot2[60 + x]);
+        chart.ItemColor[x] = Reading16(doc[slots::ItemColor(x)]);
+        chart.ItemPattern[x] = Reading16(doc[slots::ItemPattern(x)]);
         // "16" names the colour of the set or item itself.
-        chart.ItemTextColor[x] =
-            doc.Slot2[120 + x] == "16" ? chart.ItemColor[x] : Reading16(doc.Slot2[120 + x]);
-        chart.ItemFont[x] = Reading16(doc.Slot1[x]);
-        chart.ItemSize[x] = Reading16(doc.Slot1[60 + x]);
+        const std::string_view textColor = doc[slots::ItemTextColor(x)];
+        chart.ItemTextColor[x] = textColor == "16" ? chart.ItemColor[x] : Reading16(textColor);
+        chart.ItemFont[x] = Reading16(doc[slots::ItemNameFont(x)]);
+        chart.ItemSize[x] = Reading16(doc[slots::ItemNameSize(x)]);
     }
 }
 
+// The colour, thickness, style and Exist setting of one chart line.
+struct LineGroup {
+    std::int16_t color = 0;
+    std::int16_t thick = 0;
+    std::int16_t style = 0;
+    ExistFlag exists = ExistFlag::Unset;
+};
+
+LineGroup ReadLineGroup(const ChartDocument& doc, ChartLine line) {
+    return {Reading16(doc[slots::LineColor(line)]), Reading16(doc[slots::LineThickness(line)]),
+            Reading16(doc[slots::LineStyle(line)]), ReadExistFlag(doc[slots::LineExists(line)])};
+}
+
 void ReadTextAndLineSettings(const ChartDocument& doc, PreparedChart& chart) {
-    chart.BackgroundColor = Reading16(doc.Slot2[200]);
+    chart.BackgroundColor = Reading16(doc[slots::BackgroundColor]);
 
-    chart.OutlineColor = Reading16(doc.Slot2[195]);
-    chart.OutlineThick = Reading16(doc.Slot1[156]);
-    chart.OutlineStyle = Reading16(doc.Slot1[157]);
+    const LineGroup outline = ReadLineGroup(doc, ChartLine::Outline);
+    chart.OutlineColor = outline.color;
+    chart.OutlineThick = outline.thick;
+    chart.OutlineStyle = outline.style;
+    chart.OutlineExists = outline.exists;
+    const LineGroup xAxis = ReadLineGroup(doc, ChartLine::XAxis);
     // For the X axis "16" colours each item name on its own; the line is white.
-    chart.XAxisColor = doc.Slot2[196] == "16" ? 15 : Reading16(doc.Slot2[196]);
-    chart.XAxisThick = Reading16(doc.Slot1[159]);
-    chart.XAxisStyle = Reading16(doc.Slot1[160]);
-    chart.YAxisColor = Reading16(doc.Slot2[197]);
-    chart.YAxisThick = Reading16(doc.Slot1[162]);
-    chart.YAxisStyle = Reading16(doc.Slot1[163]);
-    chart.HGridColor = Reading16(doc.Slot2[198]);
-    chart.HGridThick = Reading16(doc.Slot1[165]);
-    chart.HGridStyle = Reading16(doc.Slot1[166]);
-    chart.VGridColor = Reading16(doc.Slot2[199]);
-    chart.VGridThick = Reading16(doc.Slot1[168]);
-    chart.VGridStyle = Reading16(doc.Slot1[169]);
+    chart.ItemNamesInOwnColours = doc[slots::LineColor(ChartLine::XAxis)] == "16";
+    chart.XAxisColor = chart.ItemNamesInOwnColours ? std::int16_t{15} : xAxis.color;
+    chart.XAxisThick = xAxis.thick;
+    chart.XAxisStyle = xAxis.style;
+    chart.XAxisExists = xAxis.exists;
+    const LineGroup yAxis = ReadLineGroup(doc, ChartLine::YAxis);
+    chart.YAxisColor = yAxis.color;
+    chart.YAxisThick = yAxis.thick;
+    chart.YAxisStyle = yAxis.style;
+    chart.YAxisExists = yAxis.exists;
+    const LineGroup hGrid = ReadLineGroup(doc, ChartLine::HorizontalGrid);
+    chart.HGridColor = hGrid.color;
+    chart.HGridThick = hGrid.thick;
+    chart.HGridStyle = hGrid.style;
+    chart.HGridExists = hGrid.exists;
+    const LineGroup vGrid = ReadLineGroup(doc, ChartLine::VerticalGrid);
+    chart.VGridColor = vGrid.color;
+    chart.VGridThick = vGrid.thick;
+    chart.VGridStyle = vGrid.style;
+    chart.VGridExists = vGrid.exists;
 
-    for (int t = 1; t <= 5; ++t) {
-        chart.TitleColor[t] = Reading16(doc.Slot2[180 + t]);
-        chart.TitleFont[t] = Reading16(doc.Slot1[120 + t]);
-        chart.TitleSize[t] = Reading16(doc.Slot1[140 + t]);
+    for (int t = 1; t <= kTitleCount; ++t) {
+        chart.TitleColor[t] = Reading16(doc[slots::TitleColor(Title(t))]);
+        chart.TitleFont[t] = Reading16(doc[slots::TitleFont(Title(t))]);
+        chart.TitleSize[t] = Reading16(doc[slots::TitleSize(Title(t))]);
     }
-    for (int n = 1; n <= 9; ++n) {
-        chart.NoteColor[n] = Reading16(doc.Slot2[185 + n]);
-        chart.NoteFont[n] = Reading16(doc.Slot1[125 + n]);
-        chart.NoteSize[n] = Reading16(doc.Slot1[145 + n]);
+    for (int n = 1; n <= kNoteCount; ++n) {
+        chart.NoteColor[n] = Reading16(doc[slots::NoteColor(n)]);
+        chart.NoteFont[n] = Reading16(doc[slots::NoteFont(n)]);
+        chart.NoteSize[n] = Reading16(doc[slots::NoteSize(n)]);
     }
+}
+
+void ReadChartSettings(const ChartDocument& doc, PreparedChart& chart) {
+    chart.ValueAnnotation = ReadAnnotationMode(doc[slots::AnnotationMode(Annotation::Values)]);
+    chart.LabelAnnotation = ReadAnnotationMode(doc[slots::AnnotationMode(Annotation::Labels)]);
+    chart.PercentAnnotation =
+        ReadAnnotationMode(doc[slots::AnnotationMode(Annotation::Percentages)]);
+    chart.PieLabelAnnotation =
+        ReadAnnotationMode(doc[slots::AnnotationMode(Annotation::PieLabels)]);
+
+    chart.RoomSetting.Top = IntegerReading(doc[slots::RoomSize(Room::Top)]);
+    chart.RoomSetting.Bottom = IntegerReading(doc[slots::RoomSize(Room::Bottom)]);
+    chart.RoomSetting.Left = IntegerReading(doc[slots::RoomSize(Room::Left)]);
+    chart.RoomSetting.Right = IntegerReading(doc[slots::RoomSize(Room::Right)]);
+    chart.PlatformDepth = IntegerReading(doc[slots::PlatformDepth]);
+
+    chart.PieSize = RealReading(doc[slots::PieSize]);
+    chart.PieRelationship = ReadExistFlag(doc[slots::PieRelationship]) == ExistFlag::Yes;
+    const std::string_view placement = doc[slots::PieNamePlacement];
+    chart.PieNamesAtBottom = placement == "B" || placement == "b";
+    for (int pie = 1; pie <= kPieCount; ++pie) {
+        PreparedChart::CentreSetting& c = chart.PieCentre[pie];
+        const std::string_view x = doc[slots::PieCentreX(pie)];
+        c.Automatic = x.empty();
+        c.X = IntegerReading(x);
+        c.Y = IntegerReading(doc[slots::PieCentreY(pie)]);
+    }
+
+    for (int n = 1; n <= kNoteCount; ++n) {
+        chart.NotePlace[n] = {IntegerReading(doc[slots::NoteX(n)]),
+                              IntegerReading(doc[slots::NoteY(n)])};
+        PreparedChart::NoteLineSetting& line = chart.NoteLine[n];
+        line.Shown = !doc[slots::NoteLine(n, NoteLinePoint::X1)].empty();
+        line.X1 = IntegerReading(doc[slots::NoteLine(n, NoteLinePoint::X1)]);
+        line.Y1 = IntegerReading(doc[slots::NoteLine(n, NoteLinePoint::Y1)]);
+        line.X2 = IntegerReading(doc[slots::NoteLine(n, NoteLinePoint::X2)]);
+        line.Y2 = IntegerReading(doc[slots::NoteLine(n, NoteLinePoint::Y2)]);
+    }
+}
+
+void ReadChartType(const ChartDocument& doc, PreparedChart& chart) {
+    chart.Type = ChartTypeOf(doc);
+    chart.StackedType = chart.Type && TraitsOf(*chart.Type).stacked;
+    chart.LineType = chart.Type && TraitsOf(*chart.Type).line;
 }
 
 }  // namespace
 
 void PrepareChartData(ChartDocument& doc, PreparedChart& chart) {
+    ReadChartType(doc, chart);
     CountSets(doc, chart);
-    if (doc.Slot9[1].empty()) doc.Slot9[1] = "1";
+    if (doc[slots::Value(1, 1)].empty()) doc[slots::Value(1, 1)] = "1";
     ReadValues(doc, chart);
     ReadItemTables(doc, chart);
     ReadTextAndLineSettings(doc, chart);
+    ReadChartSettings(doc, chart);
     ComputeValueAxis(doc, chart);
 }
 
 void ComputeValueAxis(const ChartDocument& doc, PreparedChart& chart) {
-    const std::string_view s = doc.Slot9[427];
+    const std::string_view s = doc[slots::StepSize];
     const std::size_t point = s.find('.');
     chart.HasDecimals = point != std::string_view::npos;
     chart.StepDecimals = static_cast<std::int16_t>(chart.HasDecimals ? s.size() - point - 1 : 0);
@@ -250,8 +314,8 @@ void ComputeValueAxis(const ChartDocument& doc, PreparedChart& chart) {
     AxisInputs in;
     in.maxValue = chart.MaxValue;
     in.minValue = chart.MinValue;
-    in.low = RealReading(doc.Slot9[428]) * scale;
-    in.high = RealReading(doc.Slot9[429]) * scale;
+    in.low = RealReading(doc[slots::LowLimit]) * scale;
+    in.high = RealReading(doc[slots::HighLimit]) * scale;
     if (chart.HasDecimals)
         in.userStep = Nearest(chart.ScaleFactor * RealReading(s));
     else if (!s.empty())

@@ -1,14 +1,18 @@
-// The numbers a chart is drawn from: the document's texts read once per
-// chart, and the scale of the value axis. The renderers read only these (and
-// a few slots directly); nothing here draws.
+// The numbers a chart is drawn from: the document's settings read once per
+// chart, and the scale of the value axis. The renderers read these, and of
+// the document only its texts (values as typed, names, labels, titles and
+// notes); nothing here draws.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "document/chart_document.h"
+#include "document/chart_type.h"
+#include "document/document_slots.h"
 
 namespace charvo {
 
@@ -44,6 +48,11 @@ constexpr int kMaxValueAxisTicks = 640;
 constexpr double kAxisValueLimit = 500'000'000.0;
 
 struct PreparedChart {
+    // The chart type; nothing for a letter outside A to M, which draws no chart.
+    std::optional<ChartType> Type;
+    bool StackedType = false;  // B, D, F, H, L, M
+    bool LineType = false;     // J, K, L, M
+
     std::int16_t SetCount = 1;   // 1 to 6
     std::int16_t ItemCount = 1;  // 1 to 60
     // ChartValues[k][i]: set k, item i. Sets beyond SetCount hold 0; items
@@ -87,8 +96,49 @@ struct PreparedChart {
     std::int16_t YAxisColor = 0, YAxisThick = 0, YAxisStyle = 0;
     std::int16_t HGridColor = 0, HGridThick = 0, HGridStyle = 0;
     std::int16_t VGridColor = 0, VGridThick = 0, VGridStyle = 0;
+    ExistFlag OutlineExists = ExistFlag::Unset, XAxisExists = ExistFlag::Unset,
+              YAxisExists = ExistFlag::Unset, HGridExists = ExistFlag::Unset,
+              VGridExists = ExistFlag::Unset;
+    // The X axis colour "16": every item name in its own colour (the line is white).
+    bool ItemNamesInOwnColours = false;
 
     std::int16_t BackgroundColor = 0;
+
+    // How values, set labels (item names for a pie), a pie's percentages and
+    // a pie's set labels are annotated.
+    AnnotationMode ValueAnnotation = AnnotationMode::External;
+    AnnotationMode LabelAnnotation = AnnotationMode::External;
+    AnnotationMode PercentAnnotation = AnnotationMode::External;
+    AnnotationMode PieLabelAnnotation = AnnotationMode::External;
+
+    // The rooms (plot margins) and the platform depth as the document sets
+    // them; the renderers hold them to what the screen allows.
+    struct Rooms {
+        std::int32_t Top = 0, Bottom = 0, Left = 0, Right = 0;
+    } RoomSetting;
+    std::int32_t PlatformDepth = 0;
+
+    // The pie settings: size in percent, radii following the totals, the
+    // outside item names at the bottom rather than the side, the centres.
+    double PieSize = 100.0;
+    bool PieRelationship = false;
+    bool PieNamesAtBottom = false;
+    struct CentreSetting {
+        bool Automatic = true;
+        std::int32_t X = 0, Y = 0;
+    };
+    OneBased<CentreSetting, kPieCount> PieCentre{};
+
+    // Where each note is written, and its line.
+    struct NotePoint {
+        std::int32_t X = 0, Y = 0;
+    };
+    OneBased<NotePoint, kNoteCount> NotePlace{};
+    struct NoteLineSetting {
+        bool Shown = false;
+        std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    };
+    OneBased<NoteLineSetting, kNoteCount> NoteLine{};
 };
 
 // Reads the document into the chart and ends with ComputeValueAxis. An empty

@@ -14,19 +14,21 @@ static_assert(kSlot40First + static_cast<int>(decltype(ChartDocument::Slot40)::k
                   kStoreLines,
               "the five tables make up the whole store");
 
-void CheckStoreIndex(int k) {
-    if (k < 1 || k > kStoreLines) throw std::out_of_range("store element outside 1..885");
-}
-
-// Calls `fn` with the table that holds store element k and k's index inside it.
 template <typename Doc, typename Fn>
-decltype(auto) WithElement(Doc& doc, int k, Fn&& fn) {
-    CheckStoreIndex(k);
-    if (k < kSlot2First) return fn(doc.Slot1, k - kSlot1First + 1);
-    if (k < kSlot3First) return fn(doc.Slot2, k - kSlot2First + 1);
-    if (k < kSlot9First) return fn(doc.Slot3, k - kSlot3First + 1);
-    if (k < kSlot40First) return fn(doc.Slot9, k - kSlot9First + 1);
-    return fn(doc.Slot40, k - kSlot40First + 1);
+decltype(auto) WithTable(Doc& doc, SlotTable table, Fn&& fn) {
+    switch (table) {
+        case SlotTable::Slot1:
+            return fn(doc.Slot1);
+        case SlotTable::Slot2:
+            return fn(doc.Slot2);
+        case SlotTable::Slot3:
+            return fn(doc.Slot3);
+        case SlotTable::Slot9:
+            return fn(doc.Slot9);
+        case SlotTable::Slot40:
+            break;
+    }
+    return fn(doc.Slot40);
 }
 
 template <typename Table>
@@ -35,29 +37,47 @@ void ClearTable(Table& table) {
         table[i].Clear();
 }
 
-template <typename Table>
-void FillRange(Table& table, int first, int last, std::string_view text) {
-    for (int i = first; i <= last; ++i)
-        table[i] = text;
-}
-
 }  // namespace
 
-int StoreWidth(int k) {
-    CheckStoreIndex(k);
-    if (k < kSlot2First) return 1;
-    if (k < kSlot3First) return 2;
-    if (k < kSlot9First) return 3;
-    if (k < kSlot40First) return 9;
-    return 40;
+SlotRef StoreSlot(int k) {
+    if (k < 1 || k > kStoreLines) throw std::out_of_range("store element outside 1..885");
+    if (k < kSlot2First) return {SlotTable::Slot1, k - kSlot1First + 1};
+    if (k < kSlot3First) return {SlotTable::Slot2, k - kSlot2First + 1};
+    if (k < kSlot9First) return {SlotTable::Slot3, k - kSlot3First + 1};
+    if (k < kSlot40First) return {SlotTable::Slot9, k - kSlot9First + 1};
+    return {SlotTable::Slot40, k - kSlot40First + 1};
+}
+
+int TableSize(SlotTable table) {
+    switch (table) {
+        case SlotTable::Slot1:
+            return kSlot2First - kSlot1First;
+        case SlotTable::Slot2:
+            return kSlot3First - kSlot2First;
+        case SlotTable::Slot3:
+            return kSlot9First - kSlot3First;
+        case SlotTable::Slot9:
+            return kSlot40First - kSlot9First;
+        case SlotTable::Slot40:
+            break;
+    }
+    return kStoreLines - kSlot40First + 1;
+}
+
+std::string_view ChartDocument::Text(SlotRef slot) const {
+    return WithTable(*this, slot.table, [&](const auto& t) { return t[slot.index].view(); });
+}
+
+void ChartDocument::Store(SlotRef slot, std::string_view text) {
+    WithTable(*this, slot.table, [&](auto& t) { t[slot.index] = text; });
 }
 
 std::string_view StoreText(const ChartDocument& doc, int k) {
-    return WithElement(doc, k, [](const auto& table, int i) { return table[i].view(); });
+    return doc.Text(StoreSlot(k));
 }
 
 void SetStoreText(ChartDocument& doc, int k, std::string_view text) {
-    WithElement(doc, k, [text](auto& table, int i) { table[i] = text; });
+    doc.Store(StoreSlot(k), text);
 }
 
 void ResetDocument(ChartDocument& doc, DocumentRunState& run) {
@@ -67,44 +87,62 @@ void ResetDocument(ChartDocument& doc, DocumentRunState& run) {
     ClearTable(doc.Slot9);
     ClearTable(doc.Slot40);
 
-    // Fonts and sizes of item names, title and note fonts.
-    FillRange(doc.Slot1, 1, 134, "0");
-    FillRange(doc.Slot1, 135, 138, "3");  // annotation modes: External
-    doc.Slot1[139] = "N";                 // pie relationship
-    doc.Slot1[140] = "S";                 // pie annotation at the side
-    FillRange(doc.Slot1, 141, 154, "1");  // title and note sizes
-    // Outline, X and Y axis lines exist; the two grids do not.
-    for (int line = 1; line <= 5; ++line) {
-        const int exist = 155 + 3 * (line - 1);
-        doc.Slot1[exist] = line <= 3 ? "Y" : "N";
-        doc.Slot1[exist + 1] = "1";
-        doc.Slot1[exist + 2] = "0";
+    for (int i = 1; i <= kItemCount; ++i) {
+        doc[slots::ItemNameFont(i)] = "0";
+        doc[slots::ItemNameSize(i)] = "0";
     }
-    doc.Slot1[170] = "A";
+    for (int t = 1; t <= kTitleCount; ++t) {
+        doc[slots::TitleFont(Title(t))] = "0";
+        doc[slots::TitleSize(Title(t))] = "1";
+    }
+    for (int n = 1; n <= kNoteCount; ++n) {
+        doc[slots::NoteFont(n)] = "0";
+        doc[slots::NoteSize(n)] = "1";
+    }
+    for (int a = 1; a <= kAnnotationCount; ++a)
+        doc[slots::AnnotationMode(Annotation(a))] = AnnotationModeText(AnnotationMode::External);
+    doc[slots::PieRelationship] = "N";
+    doc[slots::PieNamePlacement] = "S";
+    // Outline, X and Y axis lines exist; the two grids do not.
+    for (int l = 1; l <= 5; ++l) {
+        const ChartLine line = ChartLine(l);
+        doc[slots::LineExists(line)] = line <= ChartLine::YAxis ? "Y" : "N";
+        doc[slots::LineThickness(line)] = "1";
+        doc[slots::LineStyle(line)] = "0";
+        doc[slots::LineColor(line)] = "15";
+    }
+    doc[slots::ChartTypeLetter] = "A";  // Vertical Bar
 
-    // Colours 1..15 right-aligned, four times over.
-    for (int x = 1; x <= 60; ++x) {
+    for (int x = 1; x <= kItemCount; ++x) {
+        // Colours 1..15 right-aligned, four times over.
         const int colour = (x - 1) % 15 + 1;
         const char text[2] = {colour < 10 ? ' ' : '1', static_cast<char>('0' + colour % 10)};
-        doc.Slot2[x] = std::string_view(text, 2);
+        doc[slots::ItemColor(x)] = std::string_view(text, 2);
+        doc[slots::ItemPattern(x)] = "1";
+        doc[slots::ItemTextColor(x)] = "15";
     }
-    FillRange(doc.Slot2, 61, 120, "1");    // fill patterns
-    FillRange(doc.Slot2, 121, 199, "15");  // text, title, note and line colours
-    doc.Slot2[200] = "0";                  // black background
+    for (int t = 1; t <= kTitleCount; ++t)
+        doc[slots::TitleColor(Title(t))] = "15";
+    for (int n = 1; n <= kNoteCount; ++n)
+        doc[slots::NoteColor(n)] = "15";
+    doc[slots::BackgroundColor] = "0";
 
-    doc.Slot3[31] = "45";   // room top
-    doc.Slot3[32] = "45";   // room bottom
-    doc.Slot3[33] = "60";   // room left
-    doc.Slot3[34] = "70";   // room right
-    doc.Slot3[35] = "60";   // platform depth
-    doc.Slot3[36] = "100";  // pie size in percent
+    doc[slots::RoomSize(Room::Top)] = "45";
+    doc[slots::RoomSize(Room::Bottom)] = "45";
+    doc[slots::RoomSize(Room::Left)] = "60";
+    doc[slots::RoomSize(Room::Right)] = "70";
+    doc[slots::PlatformDepth] = "60";
+    doc[slots::PieSize] = "100";
 
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= kSetCount; ++k) {
         char label[] = "Label #0";
         label[7] = static_cast<char>('0' + k);
-        doc.Slot9[420 + k] = label;
+        doc[slots::SetLabel(k)] = label;
     }
-    FillRange(doc.Slot9, 427, 429, "0");  // step, low, high: automatic
+    // Step, low and high: automatic.
+    doc[slots::StepSize] = "0";
+    doc[slots::LowLimit] = "0";
+    doc[slots::HighLimit] = "0";
 
     run = DocumentRunState{};
 }

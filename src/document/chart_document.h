@@ -7,12 +7,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "document/document_slots.h"
 #include "document/pstring.h"
 
 namespace charvo {
 
 template <std::size_t Width, std::size_t Count>
-class SlotTable {
+class Table {
   public:
     using Slot = PString<Width>;
     static constexpr std::size_t kWidth = Width;
@@ -30,17 +31,43 @@ class SlotTable {
     std::array<Slot, Count> slots_{};
 };
 
+// The tables keep the names and numbering of the save file's layout; code
+// outside the document reaches them by meaning, through document_slots.h.
 struct ChartDocument {
-    SlotTable<1, 170> Slot1;
-    SlotTable<2, 200> Slot2;
-    SlotTable<3, 72> Slot3;
-    SlotTable<9, 429> Slot9;
-    SlotTable<40, 14> Slot40;
+    Table<1, 170> Slot1;
+    Table<2, 200> Slot2;
+    Table<3, 72> Slot3;
+    Table<9, 429> Slot9;
+    Table<40, 14> Slot40;
+
+    // A slot whose width is known where it is named: its text as the table holds it.
+    template <std::size_t W>
+    PString<W>& operator[](Slot<W> slot) {
+        return TableOf<W>()[slot.index];
+    }
+    template <std::size_t W>
+    const PString<W>& operator[](Slot<W> slot) const {
+        return const_cast<ChartDocument&>(*this).TableOf<W>()[slot.index];
+    }
+
+    // Any slot: its text, and storing a text (cut to the slot's width).
+    std::string_view Text(SlotRef slot) const;
+    void Store(SlotRef slot, std::string_view text);
+
+  private:
+    template <std::size_t W>
+    auto& TableOf() {
+        if constexpr (W == 1) return Slot1;
+        if constexpr (W == 2) return Slot2;
+        if constexpr (W == 3) return Slot3;
+        if constexpr (W == 9) return Slot9;
+        if constexpr (W == 40) return Slot40;
+    }
 };
 
-// Element k (1..885) of the store order is line k of the save file.
-constexpr int kStoreLines = 885;
-int StoreWidth(int k);
+// The number of elements of a table.
+int TableSize(SlotTable table);
+
 std::string_view StoreText(const ChartDocument& doc, int k);
 void SetStoreText(ChartDocument& doc, int k, std::string_view text);
 

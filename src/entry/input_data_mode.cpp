@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "document/document_slots.h"
 #include "entry/multiple_entry.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
@@ -44,10 +45,12 @@ bool IsNumberField(const DocumentRunState& r) {
     return r.FormColumn != 1 && r.FormItem != 0;
 }
 
+// Column 1 holds the item names, columns 2 to 7 the six sets; the label row
+// (item 0) holds the set labels.
 PString<9>& FieldSlot(ChartDocument& doc, const DocumentRunState& r) {
-    if (r.FormColumn == 1) return doc.Slot9[360 + r.FormItem];
-    if (r.FormItem == 0) return doc.Slot9[420 + r.FormColumn - 1];
-    return doc.Slot9[60 * (r.FormColumn - 2) + r.FormItem];
+    if (r.FormColumn == 1) return doc[slots::ItemName(r.FormItem)];
+    if (r.FormItem == 0) return doc[slots::SetLabel(r.FormColumn - 1)];
+    return doc[slots::Value(r.FormColumn - 1, r.FormItem)];
 }
 
 // The Data Screen may have scrolled since the form was last left: keep the
@@ -313,9 +316,9 @@ void RedrawFormRows(Program& p) {
         WriteAt(s, kGrid, 7, row, kGridAttr);
         WriteNumberAt(s, n, 2, 4, row, kGridAttr);
         WriteAt(s, ".", 6, row, kGridAttr);
-        WriteAt(s, p.doc.Slot9[360 + n], 8, row, kDataAttr);
+        WriteAt(s, p.doc[slots::ItemName(n)], 8, row, kDataAttr);
         for (int k = 1; k <= 6; ++k)
-            WriteAt(s, p.doc.Slot9[60 * (k - 1) + n], 10 * k + 8, row, kDataAttr);
+            WriteAt(s, p.doc[slots::Value(k, n)], 10 * k + 8, row, kDataAttr);
     }
 }
 

@@ -20,8 +20,6 @@ constexpr int kScrollingCount = 15;
 constexpr int kEntryCount = 60;
 constexpr int kMaxScroll = kEntryCount - kScrollingCount;
 constexpr int kLabelWidth = 9;
-constexpr int kFirstSetLabel = 421;  // Slot9[421..426]
-constexpr int kSetLength = 60;
 constexpr int kHelpTopic = 9;
 constexpr int kHelpLegend = 9;
 constexpr std::uint8_t kLineFeed = 10;
@@ -31,28 +29,15 @@ int ReachableEntries(const EntryForm& f) {
     return f.count == kScrollingCount ? kEntryCount : f.count;
 }
 
-int TableSize(int width) {
-    switch (width) {
-        case 1:
-            return static_cast<int>(decltype(ChartDocument::Slot1)::kCount);
-        case 2:
-            return static_cast<int>(decltype(ChartDocument::Slot2)::kCount);
-        case 3:
-            return static_cast<int>(decltype(ChartDocument::Slot3)::kCount);
-        case 9:
-            return static_cast<int>(decltype(ChartDocument::Slot9)::kCount);
-        default:
-            return 0;
-    }
-}
-
 void CheckArguments(const EntryForm& f) {
     const bool countOk = f.count == 2 || f.count == 4 || f.count == kScrollingCount;
     const bool modeOk =
         f.mode == EntryMode::Whole || f.mode == EntryMode::Decimal || f.mode == EntryMode::Text;
-    const int size = TableSize(f.width);
-    if (size == 0 || !countOk || !modeOk || f.rowMemory < 1 || f.rowMemory > kRowMemoryCount ||
-        f.firstSlot < 1 || f.firstSlot + ReachableEntries(f) - 1 > size)
+    // The 40-character texts are edited one at a time, never in a form.
+    const bool tableOk = f.first.table != SlotTable::Slot40;
+    const int size = TableSize(f.first.table);
+    if (!tableOk || !countOk || !modeOk || f.rowMemory < 1 || f.rowMemory > kRowMemoryCount ||
+        f.first.index < 1 || f.first.index + ReachableEntries(f) - 1 > size)
         throw std::invalid_argument("MultipleEntry: arguments outside the document's tables");
 }
 
@@ -77,8 +62,8 @@ std::string Blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-std::string SetLabel(const ChartDocument& doc, int firstSlot) {
-    return doc.Slot9[kFirstSetLabel + firstSlot / kSetLength].str();
+std::string SetLabel(const ChartDocument& doc, SlotRef firstValue) {
+    return doc[slots::SetLabel(slots::SetOfValue(firstValue))].str();
 }
 
 // Line j: number, ".", the » « markers around the field, the slot's text.
@@ -87,20 +72,19 @@ void DrawLine(Program& p, const EntryForm& f, int j) {
     const int row = f.top + j;
     WriteNumberAt(screen, f.scroll + j, 2, f.left + 1, row, kFormAttr);
     WriteAt(screen, ".", f.left + 3, row, kFormAttr);
-    WriteAt(screen, "\xAF" + Blanks(f.width) + "\xAE", f.left + 4, row, kFormAttr);
-    WriteAt(screen, EntrySlotText(p.doc, f.width, f.SlotOfRow(row)), f.FieldColumn(), row,
-            kFormAttr);
+    WriteAt(screen, "\xAF" + Blanks(f.Width()) + "\xAE", f.left + 4, row, kFormAttr);
+    WriteAt(screen, p.doc.Text(f.SlotOfRow(row)), f.FieldColumn(), row, kFormAttr);
 }
 
 // The set label over a values form: a run of the top edge, then " label ".
 void DrawTopLabel(Program& p, const EntryForm& f) {
     TextScreen& screen = p.console.screen;
     WriteAt(screen, std::string(11, '\xCD'), f.left + 4, f.top, kFormAttr);
-    WriteAt(screen, " " + SetLabel(p.doc, f.firstSlot) + " ", f.left + 4, f.top, kFormAttr);
+    WriteAt(screen, " " + SetLabel(p.doc, f.first) + " ", f.left + 4, f.top, kFormAttr);
 }
 
 void OpenEntryWindow(Program& p, const EntryForm& f) {
-    OpenFrame(p.console, p.windows, f.left, f.top, f.left + f.width + 7, f.top + f.count + 1,
+    OpenFrame(p.console, p.windows, f.left, f.top, f.left + f.Width() + 7, f.top + f.count + 1,
               kFormAttr, kFormAttr, kFrameStyle, 1, 0, "");
     for (int j = 1; j <= f.count; ++j)
         DrawLine(p, f, j);
@@ -128,7 +112,7 @@ int StartRow(const EntryRowMemoryState& memory, const EntryForm& f) {
 }
 
 void ShowField(Program& p, const EntryForm& f, std::string_view text) {
-    WriteAt(p.console.screen, Blanks(f.width), f.FieldColumn(), f.row, kFormAttr);
+    WriteAt(p.console.screen, Blanks(f.Width()), f.FieldColumn(), f.row, kFormAttr);
     WriteAt(p.console.screen, text, f.FieldColumn(), f.row, kFormAttr);
 }
 
@@ -155,8 +139,8 @@ void StepLine(Program& p, EntryForm& f, int direction) {
 }
 
 void MoveLine(Program& p, EntryForm& f, std::string& typed, int direction) {
-    HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.width - 1, kFormAttr);
-    if (!typed.empty()) StoreEntrySlot(p.doc, f.width, f.SlotOfRow(f.row), typed);
+    HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.Width() - 1, kFormAttr);
+    if (!typed.empty()) p.doc.Store(f.SlotOfRow(f.row), typed);
     StepLine(p, f, direction);
     typed.clear();
 }
@@ -164,18 +148,18 @@ void MoveLine(Program& p, EntryForm& f, std::string& typed, int direction) {
 // A dropped text must not stay on the screen as if it had been stored.
 void DropTyped(Program& p, const EntryForm& f, std::string& typed) {
     typed.clear();
-    ShowField(p, f, EntrySlotText(p.doc, f.width, f.SlotOfRow(f.row)));
+    ShowField(p, f, p.doc.Text(f.SlotOfRow(f.row)));
 }
 
 void Backspace(Program& p, const EntryForm& f, std::string& typed) {
     if (!typed.empty()) typed.pop_back();
     if (!typed.empty()) return;
-    StoreEntrySlot(p.doc, f.width, f.SlotOfRow(f.row), "");
+    p.doc.Store(f.SlotOfRow(f.row), "");
     ShowField(p, f, "");
 }
 
 void TypeCharacter(Program& p, const EntryForm& f, std::string& typed, std::uint8_t c) {
-    if (Accepted(f.mode, c) && static_cast<int>(typed.size()) < f.width) {
+    if (Accepted(f.mode, c) && static_cast<int>(typed.size()) < f.Width()) {
         typed += static_cast<char>(c);
     } else {
         Beep(p.console);
@@ -187,7 +171,7 @@ void RunEntryKeys(Program& p, EntryForm& f) {
     std::string typed;
     for (;;) {
         if (!typed.empty()) ShowField(p, f, typed);
-        HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.width - 1, kFieldAttr);
+        HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.Width() - 1, kFieldAttr);
         GotoScreen(p.console, f.row, f.FieldColumn() + static_cast<int>(typed.size()));
         const KeyEvent key = ReadKeyEvent(p.console);
         if (key.extended) {
@@ -226,7 +210,7 @@ void RunEntryKeys(Program& p, EntryForm& f) {
                 break;
             default:
                 if (f.mode == EntryMode::Decimal && (key.code == 'L' || key.code == 'l')) {
-                    EditSetLabel(p, f.firstSlot, f.left, f.top);
+                    EditSetLabel(p, f.first, f.left, f.top);
                     DrawTopLabel(p, f);
                     DropTyped(p, f, typed);
                 } else {
@@ -239,36 +223,6 @@ void RunEntryKeys(Program& p, EntryForm& f) {
 
 }  // namespace
 
-std::string_view EntrySlotText(const ChartDocument& doc, int width, int index) {
-    switch (width) {
-        case 1:
-            return doc.Slot1[index].view();
-        case 2:
-            return doc.Slot2[index].view();
-        case 3:
-            return doc.Slot3[index].view();
-        default:
-            return doc.Slot9[index].view();
-    }
-}
-
-void StoreEntrySlot(ChartDocument& doc, int width, int index, std::string_view text) {
-    switch (width) {
-        case 1:
-            doc.Slot1[index] = text;
-            break;
-        case 2:
-            doc.Slot2[index] = text;
-            break;
-        case 3:
-            doc.Slot3[index] = text;
-            break;
-        default:
-            doc.Slot9[index] = text;
-            break;
-    }
-}
-
 void HighlightCells(TextScreen& screen, int column, int row, int extra, std::uint8_t attr) {
     for (int c = column; c <= column + extra; ++c)
         SetCellAttr(screen, c, row, attr);
@@ -279,9 +233,7 @@ void RedrawEntries(Program& p, const EntryForm& form) {
         DrawLine(p, form, j);
 }
 
-void MultipleEntry(Program& p, int width, int count, int left, int top, int firstSlot,
-                   int rowMemory, char mode) {
-    EntryForm f{width, count, left, top, firstSlot, rowMemory, mode};
+void MultipleEntry(Program& p, EntryForm f) {
     CheckArguments(f);
     OpenEntryWindow(p, f);
     f.row = StartRow(p.entry, f);
@@ -298,7 +250,7 @@ void MultipleEntry(Program& p, int width, int count, int left, int top, int firs
     HideCursor(p.console);
 }
 
-void EditSetLabel(Program& p, int firstSlot, int left, int top) {
+void EditSetLabel(Program& p, SlotRef firstValue, int left, int top) {
     Console& con = p.console;
     OpenFrame(con, p.windows, left, top - 1, left + 16, top + 1, kFormAttr, kFormAttr, kFrameStyle,
               0, 0, "");
@@ -306,9 +258,9 @@ void EditSetLabel(Program& p, int firstSlot, int left, int top) {
             kFormAttr);
     WriteAt(con.screen, "\xB3 1.\xAF" + Blanks(kLabelWidth) + "\xAE \xB3", left, top + 1,
             kFormAttr);
-    WriteAt(con.screen, p.doc.Slot9[firstSlot].view(), left + 5, top + 1, kFormAttr);
+    WriteAt(con.screen, p.doc.Text(firstValue), left + 5, top + 1, kFormAttr);
 
-    PString<9>& label = p.doc.Slot9[kFirstSetLabel + firstSlot / kSetLength];
+    PString<9>& label = p.doc[slots::SetLabel(slots::SetOfValue(firstValue))];
     const int field = left + 5;
     std::string typed;
     for (;;) {

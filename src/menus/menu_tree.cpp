@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "document/chart_type.h"
+#include "document/document_slots.h"
 #include "document/readings.h"
-#include "shell/chart_types.h"
 #include "shell/program.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
@@ -62,7 +63,7 @@ void FillTopMenus(MenuState& t, bool pie) {
     chartType.helpTopic = 3;
     chartType.legend = 3;
     for (int i = 1; i <= kChartTypeCount; ++i) {
-        chartType.items[i] = kChartTypeItems[i - 1];
+        chartType.items[i] = TraitsOf(ChartTypeOfMenuItem(i)).menuItem;
         chartType.kinds[i] = ItemCommand;
     }
     chartType.itemCount = kChartTypeCount;
@@ -201,10 +202,10 @@ void MarkChoice(MenuRecord& m, int choice) {
 }
 
 void TakeChoicesFromDocument(MenuState& t, const ChartDocument& doc) {
-    const std::string_view type = doc.Slot1[170];
-    MarkChoice(t.TopMenus[1], type.empty() ? 0 : static_cast<unsigned char>(type[0]) - 64);
-    for (int s = 8; s <= 11; ++s)
-        MarkChoice(t.SubMenus[s], IntegerReading(doc.Slot1[127 + s]));
+    MarkChoice(t.TopMenus[1], MenuItemOfLetter(ChartTypeLetterOf(doc)));
+    // Sub-menus 8 to 11 choose the modes of the four annotations in order.
+    for (int a = 1; a <= kAnnotationCount; ++a)
+        MarkChoice(t.SubMenus[7 + a], IntegerReading(doc[slots::AnnotationMode(Annotation(a))]));
 }
 
 int LongestItem(const MenuRecord& m) {
@@ -313,7 +314,7 @@ void BuildMenuTree(Program& p) {
     p.flags.LeaveMainLoop = false;
     ShowCursor(p.console);
 
-    const bool pie = p.doc.Slot1[170] == "I";
+    const bool pie = ChartTypeOf(p.doc) == ChartType::Pie;
     FillTopMenus(t, pie);
     FillSubMenus(t, pie);
     FillInputAreas(t);

@@ -1,9 +1,11 @@
 #include "menus/setting_entry.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "document/document_slots.h"
 #include "document/readings.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
@@ -83,36 +85,10 @@ struct Setting {
     std::string_view letters;      // letter rows: the letters allowed
 };
 
-// The slot and rules for the menu position; returns false for positions without a setting.
+// The slot a menu position edits and the rules it is checked by.
 struct Target {
     Setting rule;
-    PString<1>* slot1 = nullptr;
-    PString<2>* slot2 = nullptr;
-    PString<3>* slot3 = nullptr;
-    PString<9>* slot9 = nullptr;
-    PString<40>* slot40 = nullptr;
-
-    std::string_view Text() const {
-        if (slot1) return *slot1;
-        if (slot2) return *slot2;
-        if (slot3) return *slot3;
-        if (slot9) return *slot9;
-        return *slot40;
-    }
-    std::size_t Capacity() const {
-        if (slot1) return 1;
-        if (slot2) return 2;
-        if (slot3) return 3;
-        if (slot9) return 9;
-        return 40;
-    }
-    void Store(std::string_view text) const {
-        if (slot1) *slot1 = text;
-        if (slot2) *slot2 = text;
-        if (slot3) *slot3 = text;
-        if (slot9) *slot9 = text;
-        if (slot40) *slot40 = text;
-    }
+    SlotRef slot;
 };
 
 Setting WholeRule(int width, int maximum, int error) {
@@ -146,159 +122,127 @@ Setting TextRule() {
     return s;
 }
 
-bool FindTarget(Program& p, int item, Target& t) {
-    ChartDocument& d = p.doc;
-    const MenuState& m = p.menus;
-    const int level = m.CurrentLevel;
-    if (level == 0) {
-        if (m.CurrentTopMenu != 5) return false;
-        switch (item) {
-            case 1:
-                t.slot2 = &d.Slot2[200];
-                t.rule = WholeRule(2, 15, 1);
-                return true;
-            case 8:
-                t.slot3 = &d.Slot3[36];
-                t.rule = WholeRule(3, 150, 6);
-                return true;
-            case 9:
-                t.slot1 = &d.Slot1[139];
-                t.rule = LetterRule("yYnN", 3);
-                return true;
-            default:
-                return false;
+std::optional<Target> TitleTarget(Title title, int item) {
+    switch (item) {
+        case 1:
+            return Target{TextRule(), slots::TitleText(title)};
+        case 2:
+            return Target{WholeRule(2, 15, 1), slots::TitleColor(title)};
+        case 3:
+            return Target{WholeRule(1, 9, 2), slots::TitleFont(title)};
+        case 4:
+            return Target{WholeRule(1, 4, 2), slots::TitleSize(title)};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Target> NoteTarget(int note, int item) {
+    switch (item) {
+        case 1:
+            return Target{TextRule(), slots::NoteText(note)};
+        case 2:
+            return Target{WholeRule(2, 15, 1), slots::NoteColor(note)};
+        case 3:
+            return Target{WholeRule(1, 9, 2), slots::NoteFont(note)};
+        case 4:
+            return Target{WholeRule(1, 4, 2), slots::NoteSize(note)};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Target> ChartLineTarget(ChartLine line, int item) {
+    switch (item) {
+        case 1:
+            return Target{LetterRule("yYnN", 3), slots::LineExists(line)};
+        case 2:
+            return Target{WholeRule(2, 16, 1), slots::LineColor(line)};
+        case 3:
+            return Target{WholeRule(1, 4, 2), slots::LineThickness(line)};
+        case 4:
+            return Target{WholeRule(1, 9, 2), slots::LineStyle(line)};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Target> ChartLimitsTarget(int item) {
+    switch (item) {
+        case 1:
+            return Target{RealRule(true), slots::LowLimit};
+        case 2:
+            return Target{RealRule(true), slots::HighLimit};
+        case 3:
+            return Target{RealRule(false), slots::StepSize};
+        case 5:
+            return Target{WholeRule(3, -1, 5), slots::PlatformDepth};
+        default:
+            return std::nullopt;
+    }
+}
+
+// The setting of the menu position and item; nothing for positions without one.
+std::optional<Target> FindTarget(const MenuState& m, int item) {
+    switch (m.CurrentLevel) {
+        case 0:
+            if (m.CurrentTopMenu != 5) return std::nullopt;
+            if (item == 1) return Target{WholeRule(2, 15, 1), slots::BackgroundColor};
+            if (item == 8) return Target{WholeRule(3, 150, 6), slots::PieSize};
+            if (item == 9) return Target{LetterRule("yYnN", 3), slots::PieRelationship};
+            return std::nullopt;
+        case 4: {
+            const int title = m.TopMenus[3].highlightedItem;
+            if (title < 1 || title > kTitleCount) return std::nullopt;
+            return TitleTarget(Title(title), item);
         }
-    }
-    if (level == 4) {
-        const int title = m.TopMenus[3].highlightedItem;
-        if (title < 1 || title > 5) return false;
-        switch (item) {
-            case 1:
-                t.slot40 = &d.Slot40[title];
-                t.rule = TextRule();
-                return true;
-            case 2:
-                t.slot2 = &d.Slot2[180 + title];
-                t.rule = WholeRule(2, 15, 1);
-                return true;
-            case 3:
-                t.slot1 = &d.Slot1[120 + title];
-                t.rule = WholeRule(1, 9, 2);
-                return true;
-            case 4:
-                t.slot1 = &d.Slot1[140 + title];
-                t.rule = WholeRule(1, 4, 2);
-                return true;
-            default:
-                return false;
+        case 5: {
+            const int note = m.TopMenus[4].highlightedItem;
+            if (note < 1 || note > kNoteCount) return std::nullopt;
+            return NoteTarget(note, item);
         }
-    }
-    if (level == 5) {
-        const int note = m.TopMenus[4].highlightedItem;
-        if (note < 1 || note > 9) return false;
-        switch (item) {
-            case 1:
-                t.slot40 = &d.Slot40[5 + note];
-                t.rule = TextRule();
-                return true;
-            case 2:
-                t.slot2 = &d.Slot2[185 + note];
-                t.rule = WholeRule(2, 15, 1);
-                return true;
-            case 3:
-                t.slot1 = &d.Slot1[125 + note];
-                t.rule = WholeRule(1, 9, 2);
-                return true;
-            case 4:
-                t.slot1 = &d.Slot1[145 + note];
-                t.rule = WholeRule(1, 4, 2);
-                return true;
-            default:
-                return false;
+        case 6: {
+            // Items 2 to 6 of the Enhancements menu are the five chart lines.
+            const int e = m.TopMenus[5].highlightedItem;
+            if (e < 2 || e > 6) return std::nullopt;
+            return ChartLineTarget(ChartLine(e - 1), item);
         }
+        case 9:
+            if (item != 3 && item != 4) return std::nullopt;
+            return Target{LetterRule("sSbB", 7), slots::PieNamePlacement};
+        case 12:
+            return ChartLimitsTarget(item);
+        case 13:
+            if (item < 1 || item > 4) return std::nullopt;
+            return Target{WholeRule(3, -1, 5), slots::RoomSize(Room(item))};
+        default:
+            return std::nullopt;
     }
-    if (level == 6) {
-        const int e = m.TopMenus[5].highlightedItem;
-        if (e < 2 || e > 6) return false;
-        switch (item) {
-            case 1:
-                t.slot1 = &d.Slot1[3 * (e - 2) + 155];
-                t.rule = LetterRule("yYnN", 3);
-                return true;
-            case 2:
-                t.slot2 = &d.Slot2[193 + e];
-                t.rule = WholeRule(2, 16, 1);
-                return true;
-            case 3:
-                t.slot1 = &d.Slot1[3 * (e - 2) + 156];
-                t.rule = WholeRule(1, 4, 2);
-                return true;
-            case 4:
-                t.slot1 = &d.Slot1[3 * (e - 2) + 157];
-                t.rule = WholeRule(1, 9, 2);
-                return true;
-            default:
-                return false;
-        }
-    }
-    if (level == 9 && (item == 3 || item == 4)) {
-        t.slot1 = &d.Slot1[140];
-        t.rule = LetterRule("sSbB", 7);
-        return true;
-    }
-    if (level == 12) {
-        switch (item) {
-            case 1:
-                t.slot9 = &d.Slot9[428];
-                t.rule = RealRule(true);
-                return true;
-            case 2:
-                t.slot9 = &d.Slot9[429];
-                t.rule = RealRule(true);
-                return true;
-            case 3:
-                t.slot9 = &d.Slot9[427];
-                t.rule = RealRule(false);
-                return true;
-            case 5:
-                t.slot3 = &d.Slot3[35];
-                t.rule = WholeRule(3, -1, 5);
-                return true;
-            default:
-                return false;
-        }
-    }
-    if (level == 13 && item >= 1 && item <= 4) {
-        t.slot3 = &d.Slot3[30 + item];
-        t.rule = WholeRule(3, -1, 5);
-        return true;
-    }
-    return false;
 }
 
 // Whole-number and real texts that would not fit their slot are refused: the
 // cut text would silently mean another number.
 constexpr int kDoesNotFit = -1;
 
-int ApplyWhole(const Target& t, ValueBuffer& b) {
-    std::int32_t current = IntegerReading(t.Text());
+int ApplyWhole(ChartDocument& doc, const Target& t, ValueBuffer& b) {
+    std::int32_t current = IntegerReading(doc.Text(t.slot));
     int result = 0;
     if (b.direction == 0) {
         b.whole = current;
     } else if (b.whole < 0 || (t.rule.maximum >= 0 && b.whole > t.rule.maximum)) {
         result = t.rule.error;
-    } else if (static_cast<int>(std::to_string(b.whole).size()) > static_cast<int>(t.Capacity())) {
+    } else if (static_cast<int>(std::to_string(b.whole).size()) > t.slot.Width()) {
         result = kDoesNotFit;
     } else {
         current = b.whole;
     }
-    t.Store(t.rule.tableWidth == 1 ? std::to_string(current).substr(0, 1)
-                                   : RightAligned(current, t.rule.tableWidth));
+    doc.Store(t.slot, t.rule.tableWidth == 1 ? std::to_string(current).substr(0, 1)
+                                             : RightAligned(current, t.rule.tableWidth));
     return result;
 }
 
-int ApplyReal(const Target& t, ValueBuffer& b) {
-    double current = RealReading(t.Text());
+int ApplyReal(ChartDocument& doc, const Target& t, ValueBuffer& b) {
+    double current = RealReading(doc.Text(t.slot));
     int result = 0;
     if (b.direction == 0) {
         b.real = current;
@@ -311,20 +255,20 @@ int ApplyReal(const Target& t, ValueBuffer& b) {
     }
     const std::string text = RealSlotText(current);
     // A slot from elsewhere may hold a number too large for the form: leave it be.
-    if (!text.empty()) t.Store(text);
+    if (!text.empty()) doc.Store(t.slot, text);
     return result;
 }
 
-int ApplyText(const Target& t, ValueBuffer& b) {
+int ApplyText(ChartDocument& doc, const Target& t, ValueBuffer& b) {
     if (b.direction == 0) {
-        b.text = t.Text();
+        b.text = doc.Text(t.slot);
         return 0;
     }
     if (t.rule.kind == Setting::Letters) {
         if (b.text.size() != 1 || t.rule.letters.find(b.text[0]) == std::string_view::npos)
             return t.rule.error;
     }
-    t.Store(b.text);
+    doc.Store(t.slot, b.text);
     return 0;
 }
 
@@ -379,15 +323,15 @@ std::string RealSlotText(double value) {
 }
 
 int ApplySetting(Program& p, ValueBuffer& buffer, int item) {
-    Target t;
-    if (!FindTarget(p, item, t)) return 0;
-    switch (t.rule.kind) {
+    const std::optional<Target> t = FindTarget(p.menus, item);
+    if (!t) return 0;
+    switch (t->rule.kind) {
         case Setting::Whole:
-            return ApplyWhole(t, buffer);
+            return ApplyWhole(p.doc, *t, buffer);
         case Setting::Real:
-            return ApplyReal(t, buffer);
+            return ApplyReal(p.doc, *t, buffer);
         default:
-            return ApplyText(t, buffer);
+            return ApplyText(p.doc, *t, buffer);
     }
 }
 

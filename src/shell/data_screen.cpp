@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "document/chart_type.h"
+#include "document/document_slots.h"
 #include "menus/key_legends.h"
-#include "shell/chart_types.h"
 #include "shell/program.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
@@ -33,8 +34,8 @@ void DrawChartTypeAndFile(Program& p) {
     TextScreen& s = p.console.screen;
     WriteAt(s, std::string(39, ' '), 17, 22, kFrameAttr);
     // The menu item without its letter and point, so the name starts with a blank.
-    const std::string_view item =
-        ChartTypeItem(p.doc.Slot1[170].empty() ? ' ' : p.doc.Slot1[170][0]);
+    const std::optional<ChartType> type = ChartTypeOf(p.doc);
+    const std::string_view item = type ? TraitsOf(*type).menuItem : std::string_view{};
     const std::string_view name = item.size() > 2 ? item.substr(2, 27) : std::string_view{};
     WriteAt(s, "Chart Type : " + std::string(name), 4, 22, kFrameAttr);
     WriteAt(s, " Current File:" + std::string(17, ' '), 47, 22, kFrameAttr);
@@ -59,15 +60,15 @@ void DrawTableContents(Program& p) {
     TextScreen& s = p.console.screen;
     WriteAt(s, "NAMES", 8, 4, kFrameAttr);
     for (int k = 1; k <= 6; ++k)
-        WriteAt(s, p.doc.Slot9[420 + k], 10 * k + 8, 4, kDataAttr);
+        WriteAt(s, p.doc[slots::SetLabel(k)], 10 * k + 8, 4, kDataAttr);
     for (int i = 1; i <= kTableRows; ++i) {
         const int row = i + 5;
         const int n = p.run.ScrollOffset + i;
         WriteNumberAt(s, n, 2, 4, row, kFrameAttr);
         WriteAt(s, ".", 6, row, kFrameAttr);
-        WriteAt(s, p.doc.Slot9[360 + n], 8, row, kDataAttr);
+        WriteAt(s, p.doc[slots::ItemName(n)], 8, row, kDataAttr);
         for (int k = 1; k <= 6; ++k)
-            WriteAt(s, p.doc.Slot9[60 * (k - 1) + n], 10 * k + 8, row, kDataAttr);
+            WriteAt(s, p.doc[slots::Value(k, n)], 10 * k + 8, row, kDataAttr);
     }
 }
 

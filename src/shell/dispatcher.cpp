@@ -1,7 +1,11 @@
 #include "shell/dispatcher.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "document/chart_type.h"
+#include "document/document_slots.h"
 #include "entry/multiple_entry.h"
 #include "entry/save_order_viewer.h"
 #include "files/directory_browser.h"
@@ -61,8 +65,9 @@ void FilesCommand(Program& p, int item) {
 void TopMenuCommand(Program& p, int topMenu, int item) {
     switch (topMenu) {
         case 1:
-            if (item >= 1 && item <= 13) {
-                p.doc.Slot1[170] = std::string(1, static_cast<char>(64 + item));
+            if (item >= 1 && item <= kChartTypeCount) {
+                const char letter = LetterOf(ChartTypeOfMenuItem(item));
+                p.doc[slots::ChartTypeLetter] = std::string_view(&letter, 1);
                 LeaveForMainLoop(p);
             }
             break;
@@ -107,56 +112,135 @@ std::string NormalPath(const Program& p, int level) {
     }
 }
 
+// A Multiple Entry form of a sub-menu choice, and the step letter that
+// leads back into it.
+struct FormChoice {
+    EntryForm form;
+    char stepLetter = 0;
+};
+
+char Digit(int n) {
+    return static_cast<char>('0' + n);
+}
+
+// Every form the sub-menus start, one row each: what it edits, where it
+// opens, which row memory it shares and what it accepts.
+std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int item) {
+    namespace M = EntryMode;
+    const int pie = menus.SubMenus[1].highlightedItem;
+    const int note = menus.TopMenus[4].highlightedItem;
+    switch (level) {
+        case 1:  // Enhancements, Center(s): pie 1..6
+            if (item < 1 || item > kPieCount) return std::nullopt;
+            return FormChoice{{.first = slots::PieCentreX(pie),
+                               .count = 2,
+                               .left = 20,
+                               .top = pie + 12,
+                               .rowMemory = item,
+                               .mode = M::Whole},
+                              Digit(item)};
+        case 2:  // Data, Values
+            if (item >= 1 && item <= kSetCount)
+                return FormChoice{{.first = slots::Value(item, 1),
+                                   .count = 15,
+                                   .left = 42,
+                                   .top = item + 3,
+                                   .rowMemory = item,
+                                   .mode = M::Decimal},
+                                  Digit(item)};
+            if (item == 7)
+                return FormChoice{{.first = slots::ItemColor(1),
+                                   .count = 15,
+                                   .left = 42,
+                                   .top = 3,
+                                   .rowMemory = 7,
+                                   .mode = M::Whole},
+                                  'C'};
+            if (item == 8)
+                return FormChoice{{.first = slots::ItemPattern(1),
+                                   .count = 15,
+                                   .left = 42,
+                                   .top = 3,
+                                   .rowMemory = 8,
+                                   .mode = M::Whole},
+                                  'P'};
+            return std::nullopt;
+        case 3:  // Data, Names
+            switch (item) {
+                case 1:
+                    return FormChoice{{.first = slots::ItemName(1),
+                                       .count = 15,
+                                       .left = 38,
+                                       .top = 5,
+                                       .rowMemory = 9,
+                                       .mode = M::Text},
+                                      'T'};
+                case 2:
+                    return FormChoice{{.first = slots::ItemTextColor(1),
+                                       .count = 15,
+                                       .left = 38,
+                                       .top = 6,
+                                       .rowMemory = 10,
+                                       .mode = M::Whole},
+                                      'C'};
+                case 3:
+                    return FormChoice{{.first = slots::ItemNameFont(1),
+                                       .count = 15,
+                                       .left = 38,
+                                       .top = 7,
+                                       .rowMemory = 11,
+                                       .mode = M::Whole},
+                                      'F'};
+                case 4:
+                    return FormChoice{{.first = slots::ItemNameSize(1),
+                                       .count = 15,
+                                       .left = 38,
+                                       .top = 8,
+                                       .rowMemory = 12,
+                                       .mode = M::Whole},
+                                      'S'};
+                default:
+                    return std::nullopt;
+            }
+        case 5:  // Notes, note n: Position and Line
+            if (note < 1 || note > kNoteCount) return std::nullopt;
+            if (item == 5)
+                return FormChoice{{.first = slots::NoteX(note),
+                                   .count = 2,
+                                   .left = 59,
+                                   .top = note + 7,
+                                   .rowMemory = note + 4,
+                                   .mode = M::Whole},
+                                  'P'};
+            if (item == 6)
+                return FormChoice{{.first = slots::NoteLine(note, NoteLinePoint::X1),
+                                   .count = 4,
+                                   .left = 59,
+                                   .top = note + 8,
+                                   .rowMemory = note + 5,
+                                   .mode = M::Whole},
+                                  'L'};
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Starts the Multiple Entry form of a sub-menu choice; returns the step
 // letter that leads back into it, or 0 when the choice starts no form.
 char StartMultipleEntry(Program& p, int level, int item) {
-    const int h1 = p.menus.SubMenus[1].highlightedItem;
-    const int n = p.menus.TopMenus[4].highlightedItem;
-    switch (level) {
-        case 1:
-            if (item < 1 || item > 6) return 0;
-            MultipleEntry(p, 3, 2, 20, h1 + 12, 2 * (h1 - 1) + 19, item, 'i');
-            return static_cast<char>('0' + item);
-        case 2:
-            if (item >= 1 && item <= 6) {
-                MultipleEntry(p, 9, 15, 42, item + 3, 60 * (item - 1) + 1, item, 'r');
-                return static_cast<char>('0' + item);
-            }
-            if (item == 7) MultipleEntry(p, 2, 15, 42, 3, 1, 7, 'i');
-            if (item == 8) MultipleEntry(p, 2, 15, 42, 3, 61, 8, 'i');
-            return item == 7 ? 'C' : item == 8 ? 'P' : 0;
-        case 3:
-            switch (item) {
-                case 1:
-                    MultipleEntry(p, 9, 15, 38, 5, 361, 9, 'n');
-                    return 'T';
-                case 2:
-                    MultipleEntry(p, 2, 15, 38, 6, 121, 10, 'i');
-                    return 'C';
-                case 3:
-                    MultipleEntry(p, 1, 15, 38, 7, 1, 11, 'i');
-                    return 'F';
-                case 4:
-                    MultipleEntry(p, 1, 15, 38, 8, 61, 12, 'i');
-                    return 'S';
-                default:
-                    return 0;
-            }
-        case 5:
-            if (n < 1 || n > 9) return 0;
-            if (item == 5) MultipleEntry(p, 3, 2, 59, n + 7, 2 * (n - 1) + 1, n + 4, 'i');
-            if (item == 6) MultipleEntry(p, 3, 4, 59, n + 8, 4 * (n - 1) + 37, n + 5, 'i');
-            return item == 5 ? 'P' : item == 6 ? 'L' : 0;
-        default:
-            return 0;
-    }
+    const std::optional<FormChoice> choice = FormForChoice(p.menus, level, item);
+    if (!choice) return 0;
+    MultipleEntry(p, choice->form);
+    return choice->stepLetter;
 }
 
 void SubMenuCommand(Program& p, int level, int item) {
     if (level >= 8 && level <= 11) {
         const int annotation = p.menus.SubMenus[7].highlightedItem;
-        if (item >= 1 && item <= 4 && annotation >= 1 && annotation <= 4)
-            p.doc.Slot1[134 + annotation] = std::string(1, static_cast<char>('0' + item));
+        if (item >= 1 && item <= 4 && annotation >= 1 && annotation <= kAnnotationCount)
+            p.doc[slots::AnnotationMode(Annotation(annotation))] =
+                AnnotationModeText(AnnotationMode(item));
         return;
     }
     if (level != 1 && level != 2 && level != 3 && level != 5) return;

@@ -161,7 +161,6 @@ TEST_F(PlotAreaTest, FetchValueKeepsTheRunningTotalOfAnItem) {
     for (int k = 1; k <= 3; ++k) {
         p.geometry.currentSet = k;
         FetchValue(p);
-        EXPECT_EQ(p.geometry.SetOffset, 60 * (k - 1));
     }
     EXPECT_DOUBLE_EQ(p.geometry.CurrentValue, -0.25);
     EXPECT_DOUBLE_EQ(p.geometry.RunningTotal, 3.25);

@@ -119,7 +119,7 @@ TEST(StoreOrderTest, WidthsFollowTheTables) {
     const std::pair<int, int> cases[] = {{1, 1},   {170, 1}, {171, 2}, {370, 2},  {371, 3},
                                          {442, 3}, {443, 9}, {871, 9}, {872, 40}, {885, 40}};
     for (const auto& [k, width] : cases)
-        EXPECT_EQ(StoreWidth(k), width) << "k=" << k;
+        EXPECT_EQ(StoreSlot(k).Width(), width) << "k=" << k;
 }
 
 TEST(StoreOrderTest, SetStoreTextWritesTheRightSlotCutToItsWidth) {
@@ -142,7 +142,7 @@ TEST(StoreOrderTest, SetStoreTextWritesTheRightSlotCutToItsWidth) {
 TEST(StoreOrderTest, OutOfRangeElementThrows) {
     ChartDocument doc;
     for (int k : {0, -1, 886, 100000}) {
-        EXPECT_THROW(StoreWidth(k), std::out_of_range) << "k=" << k;
+        EXPECT_THROW(StoreSlot(k).Width(), std::out_of_range) << "k=" << k;
         EXPECT_THROW(StoreText(doc, k), std::out_of_range) << "k=" << k;
         EXPECT_THROW(SetStoreText(doc, k, "x"), std::out_of_range) << "k=" << k;
     }

@@ -15,11 +15,39 @@ namespace {
 
 using test::HeadlessRun;
 
-// The seven arguments of a form, as the dispatcher passes them.
+// A form in numbers: the width of its entries picks the table.
 struct EntryArgs {
     int width, count, left, top, first, memory;
     char mode;
 };
+
+SlotTable TableOfWidth(int width) {
+    switch (width) {
+        case 1:
+            return SlotTable::Slot1;
+        case 2:
+            return SlotTable::Slot2;
+        case 3:
+            return SlotTable::Slot3;
+        case 9:
+            return SlotTable::Slot9;
+        default:
+            return SlotTable::Slot40;
+    }
+}
+
+EntryForm FormOf(const EntryArgs& a) {
+    return {.first = {TableOfWidth(a.width), a.first},
+            .count = a.count,
+            .left = a.left,
+            .top = a.top,
+            .rowMemory = a.memory,
+            .mode = a.mode};
+}
+
+std::string_view EntrySlotText(const ChartDocument& doc, int width, int index) {
+    return doc.Text({TableOfWidth(width), index});
+}
 
 constexpr EntryArgs kSet1{9, 15, 42, 4, 1, 1, 'r'};
 constexpr EntryArgs kSet3{9, 15, 42, 6, 121, 3, 'r'};
@@ -52,7 +80,7 @@ struct FormRun {
     // Runs one form; false when the key script ran out while it was open.
     bool Open(const EntryArgs& a) {
         try {
-            MultipleEntry(p(), a.width, a.count, a.left, a.top, a.first, a.memory, a.mode);
+            MultipleEntry(p(), FormOf(a));
             return true;
         } catch (const NoMoreKeys&) {
             return false;
@@ -170,7 +198,7 @@ TEST(MultipleEntryTest, EveryDispatcherFormEditsItsOwnSlots) {
 
 TEST(MultipleEntryTest, ArgumentsOutsideTheTablesAreRefused) {
     FormRun f("");
-    EXPECT_THROW(f.Open({5, 15, 42, 4, 1, 1, 'r'}), std::invalid_argument);
+    EXPECT_THROW(f.Open({40, 15, 42, 4, 1, 1, 'r'}), std::invalid_argument);   // texts: no form
     EXPECT_THROW(f.Open({9, 15, 42, 4, 400, 1, 'r'}), std::invalid_argument);  // up to Slot9[459]
     EXPECT_THROW(f.Open({3, 4, 59, 17, 70, 14, 'i'}), std::invalid_argument);  // Slot3[73]
     EXPECT_THROW(f.Open({3, 2, 59, 8, 1, 15, 'i'}), std::invalid_argument);    // memory 15

@@ -216,7 +216,7 @@ TEST_F(DocumentFileTest, RandomBytesLoadWithoutHarm) {
         ASSERT_TRUE(Load("RANDOM.CVO")) << round;
         for (int k = 1; k <= kStoreLines; ++k) {
             const std::string_view text = StoreText(doc_, k);
-            ASSERT_LE(text.size(), static_cast<std::size_t>(StoreWidth(k)));
+            ASSERT_LE(text.size(), static_cast<std::size_t>(StoreSlot(k).Width()));
             EXPECT_EQ(text.find('\r'), std::string_view::npos) << round << " k=" << k;
             EXPECT_EQ(text.find('\x1A'), std::string_view::npos) << round << " k=" << k;
         }

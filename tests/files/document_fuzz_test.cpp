@@ -38,7 +38,7 @@ ChartDocument ReadByTheRule(const std::string& bytes) {
     for (int k = 1; k <= kStoreLines; ++k) {
         std::string text;
         bool sawCR = false;
-        while (static_cast<int>(text.size()) < StoreWidth(k) && !atEnd()) {
+        while (static_cast<int>(text.size()) < StoreSlot(k).Width() && !atEnd()) {
             const char c = bytes[pos++];
             if (c == kCR) {
                 sawCR = true;
@@ -111,7 +111,8 @@ TEST(DocumentFuzzTest, DamagedFilesLoadByTheRuleAndSaveBackUnchanged) {
     ResetDocument(defaults, run);
     ChartDocument full;
     for (int k = 1; k <= kStoreLines; ++k)
-        SetStoreText(full, k, std::string(static_cast<std::size_t>(StoreWidth(k)), 'a' + k % 26));
+        SetStoreText(full, k,
+                     std::string(static_cast<std::size_t>(StoreSlot(k).Width()), 'a' + k % 26));
     const std::string seeds[] = {DocumentText(defaults), DocumentText(full)};
 
     std::mt19937 random(1985);

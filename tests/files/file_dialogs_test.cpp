@@ -55,7 +55,7 @@ ChartDocument FullDocument() {
     ChartDocument doc;
     for (int k = 1; k <= kStoreLines; ++k) {
         std::string text;
-        for (int i = 0; i < StoreWidth(k); ++i)
+        for (int i = 0; i < StoreSlot(k).Width(); ++i)
             text += static_cast<char>(k % 5 == 0 ? 0x80 + (k + i) % 128 : 'A' + (k + i) % 26);
         SetStoreText(doc, k, k % 11 == 0 ? std::string() : text);
     }
