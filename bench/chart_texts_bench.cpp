@@ -4,15 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
 #include "document/chart_data.h"
-#include "platform/headless/headless_display.h"
-#include "shell/program.h"
 
 namespace {
 
-void FillDocument(charvo::Program& p) {
-    charvo::ResetDocument(p.doc, p.run);
+void FillDocument(charvo::ChartSession& p) {
+    charvo::DocumentRunState run;
+    charvo::ResetDocument(p.doc, run);
     for (int k = 1; k <= 6; ++k)
         for (int i = 1; i <= 60; ++i)
             p.doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 37 + k * 11) % 900) + ".5";
@@ -36,19 +37,18 @@ void FillDocument(charvo::Program& p) {
 }
 
 void BM_PrepareAndDrawChartTexts(benchmark::State& state) {
-    charvo::HeadlessDisplay display;
-    auto program = std::make_unique<charvo::Program>(display);
-    charvo::Program& p = *program;
-    charvo::ConsoleStart(p.console);
+    charvo::bench::SilentUser user;
+    auto session = std::make_unique<charvo::ChartSession>();
+    charvo::ChartSession& p = *session;
     FillDocument(p);
-    charvo::EnterGraphics(p);
+    charvo::EnterGraphics(p.graphics, p.geometry, user);
     p.geometry.LeftRoom = 60;
     p.geometry.BottomRoom = 45;
     p.geometry.PixelsPerItem = 8;
     p.geometry.PlotMidY = 175;
     for (auto _ : state) {
         charvo::PrepareChartData(p.doc, p.chart);
-        charvo::DrawChartTexts(p);
+        charvo::DrawChartTexts(p.Context(user));
         benchmark::DoNotOptimize(p.graphics.frame().pixels.data());
     }
 }

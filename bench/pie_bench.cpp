@@ -6,25 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
 #include "charts/pie_chart.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
-#include "platform/headless/headless_display.h"
-#include "shell/program.h"
-#include "textui/console.h"
 
 namespace charvo {
 namespace {
 
-// Answers the chart's key wait at once, as often as it is asked.
-class EndlessKeys : public HeadlessDisplay {
-  public:
-    KeyEvent ReadKey() override { return KeyEvent{false, 'x'}; }
-};
-
-void FillDocument(Program& p, const char* size, bool related) {
-    ResetDocument(p.doc, p.run);
+void FillDocument(ChartSession& p, const char* size, bool related) {
+    DocumentRunState run;
+    ResetDocument(p.doc, run);
     ChartDocument& doc = p.doc;
     doc.Slot1[170] = "I";
     for (int mode = 135; mode <= 138; ++mode)
@@ -47,19 +41,16 @@ void FillDocument(Program& p, const char* size, bool related) {
 }
 
 void RunPies(benchmark::State& state, const char* size, bool related, bool laser) {
-    EndlessKeys display;
-    auto program = std::make_unique<Program>(display);
-    Program& p = *program;
-    ConsoleStart(p.console);
+    bench::SilentUser user;
+    auto session = std::make_unique<ChartSession>();
+    ChartSession& p = *session;
     FillDocument(p, size, related);
-    p.run.PrintMode = '3';
+    // The laser form is the one a print on the laser printer asks for.
+    const ChartRequest request{laser, laser};
     for (auto _ : state) {
-        // The laser form is the one asked for by a print; its key abandons it.
-        p.flags.PrintRequested = laser;
-        EnterGraphics(p);
-        DrawPieChart(p);
+        EnterGraphics(p.graphics, p.geometry, user);
+        DrawPieChart(p.Context(user, request));
         benchmark::DoNotOptimize(p.graphics.frame().pixels.data());
-        LeaveGraphics(p);
     }
 }
 

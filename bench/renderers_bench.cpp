@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "charts/graphics_screen.h"
+#include "bench_support.h"
+#include "charts/chart_session.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
-#include "platform/headless/headless_display.h"
-#include "shell/program.h"
 
 namespace charvo {
 namespace {
 
-void FillFullDocument(ChartDocument& doc, DocumentRunState& run, char type) {
+void FillFullDocument(ChartDocument& doc, char type) {
+    DocumentRunState run;
     ResetDocument(doc, run);
     doc.Slot1[170] = std::string(1, type);
     doc.Slot1[135] = "4";  // values inside and totals outside
@@ -39,20 +39,12 @@ void FillFullDocument(ChartDocument& doc, DocumentRunState& run, char type) {
 
 void BM_DrawFullChart(benchmark::State& state) {
     const char type = static_cast<char>(state.range(0));
-    HeadlessDisplay display;
-    auto program = std::make_unique<Program>(display, std::filesystem::temp_directory_path());
-    Program& p = *program;
-    FillFullDocument(p.doc, p.run, type);
-    const std::string_view letter(&type, 1);
-    p.flags.StackedType = std::string_view("BDFHLM").find(letter) != std::string_view::npos;
-    p.flags.LineType = std::string_view("JKLM").find(letter) != std::string_view::npos;
-    const std::vector<KeyEvent> closingKey(1, KeyEvent{false, 13});
+    bench::SilentUser user;
+    auto session = std::make_unique<ChartSession>();
+    FillFullDocument(session->doc, type);
     for (auto _ : state) {
-        display.AddKeys(closingKey);
-        PrepareChartData(p.doc, p.chart);
-        EnterGraphics(p);
-        DrawChart(p);
-        benchmark::DoNotOptimize(p.graphics.frame().pixels.data());
+        DrawSessionChart(*session, user);
+        benchmark::DoNotOptimize(session->graphics.frame().pixels.data());
     }
     state.SetLabel(std::string(1, type));
 }

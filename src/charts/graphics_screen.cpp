@@ -7,12 +7,6 @@
 #include "charts/pie_chart.h"
 #include "charts/vertical_chart.h"
 #include "document/chart_data.h"
-#include "document/readings.h"
-#include "graphics/graphics_kernel.h"
-#include "print/print_graph.h"
-#include "shell/program.h"
-#include "textui/console.h"
-#include "textui/text_screen.h"
 
 namespace charvo {
 
@@ -26,12 +20,12 @@ int TitleOffset(int font) {
     return font == 0 || font == 2 ? 5 : 0;
 }
 
-void WriteConsoleLine(Program& p, std::string_view text) {
-    ConsoleWrite(p.console, text);
-    ConsoleWriteLine(p.console);
+void WriteConsoleLine(ChartUser& user, std::string_view text) {
+    user.Write(text);
+    user.WriteLine();
 }
 
-void DrawTopTitles(Program& p) {
+void DrawTopTitles(ChartContext p) {
     GraphicsKernel& g = p.graphics;
     int height = 0;
     for (int t = 1; t <= 3; ++t) {
@@ -45,7 +39,7 @@ void DrawTopTitles(Program& p) {
     }
 }
 
-void DrawAxisTitles(Program& p) {
+void DrawAxisTitles(ChartContext p) {
     GraphicsKernel& g = p.graphics;
     const ChartGeometry& geo = p.geometry;
     const bool pie = Drawn(p.chart, ChartRenderer::Pie);
@@ -86,7 +80,7 @@ void DrawAxisTitles(Program& p) {
     }
 }
 
-void DrawNotes(Program& p) {
+void DrawNotes(ChartContext p) {
     GraphicsKernel& g = p.graphics;
     const bool shadow = p.geometry.ThreeDType;
     for (int n = 1; n <= 9; ++n) {
@@ -120,10 +114,9 @@ void DrawNotes(Program& p) {
 
 }  // namespace
 
-bool EnterGraphics(Program& p) {
-    GraphicsKernel& g = p.graphics;
+bool EnterGraphics(GraphicsKernel& g, ChartGeometry& geometry, ChartUser& user) {
     if (g.registerbgidriver(GraphDriver::kEga) < 0) {
-        GraphicsFailure(p, "EGA/VGA");
+        GraphicsFailure(user, "EGA/VGA");
         return false;
     }
     struct Font {
@@ -135,38 +128,31 @@ bool EnterGraphics(Program& p) {
                           {FontId::kScript, "Script"}, {FontId::kSimplex, "Simplex"}};
     for (const Font& f : fonts) {
         if (g.registerbgifont(f.id) < 0) {
-            GraphicsFailure(p, f.name);
+            GraphicsFailure(user, f.name);
             return false;
         }
     }
-    p.console.ConsoleBiosOutput = true;
     int driver = GraphDriver::kEga;
     int mode = GraphDriver::kEgaHiMode;
     g.initgraph(driver, mode, "");
     if (g.graphresult() != GraphResult::kOk) {
-        WriteConsoleLine(p, "Graphics error: Must have EGA/VGA capability to display Graph.");
-        WaitAnyKey(p.console);
+        WriteConsoleLine(user, "Graphics error: Must have EGA/VGA capability to display Graph.");
+        user.WaitAnyKey();
         return false;
     }
-    p.console.graphics = &g;
-    p.geometry.MaxX = g.getmaxx();
-    p.geometry.MaxY = g.getmaxy();
-    p.geometry.ViewPortRect = {};
+    geometry.MaxX = g.getmaxx();
+    geometry.MaxY = g.getmaxy();
+    geometry.ViewPortRect = {};
     return true;
 }
 
-void GraphicsFailure(Program& p, std::string_view name) {
+void GraphicsFailure(ChartUser& user, std::string_view name) {
     // The document stays in memory: the user is told, and the Data Screen returns.
-    WriteConsoleLine(p, std::string(name) + "Must have VGA/EGA Capability to show Graph. ");
-    WaitAnyKey(p.console);
+    WriteConsoleLine(user, std::string(name) + "Must have VGA/EGA Capability to show Graph. ");
+    user.WaitAnyKey();
 }
 
-void LeaveGraphics(Program& p) {
-    p.graphics.closegraph();
-    p.console.graphics = nullptr;
-}
-
-void NegativeStackWarning(Program& p) {
+void NegativeStackWarning(ChartContext p) {
     GraphicsKernel& g = p.graphics;
     g.settextstyle(FontId::kDefault, TextDirection::kHorizontal, 1);
     g.settextjustify(TextJustify::kLeft, TextJustify::kCenter);
@@ -174,38 +160,21 @@ void NegativeStackWarning(Program& p) {
     g.outtextxy(10, 20, "negative values. That is normally not");
     g.outtextxy(10, 30, "done!  Results are unpredictable!");
     g.outtextxy(10, 40, "   Press any key to continue...");
-    Beep(p.console);
-    WaitAnyKey(p.console);
+    p.user.Beep();
+    p.user.WaitAnyKey();
     g.clearviewport();
 }
 
-void DrawChartTexts(Program& p) {
+void DrawChartTexts(ChartContext p) {
     p.graphics.setviewport(0, 0, p.geometry.MaxX, p.geometry.MaxY, true);
     DrawTopTitles(p);
     DrawAxisTitles(p);
     DrawNotes(p);
 }
 
-void FinishChart(Program& p) {
-    DrawChartTexts(p);
-    if (p.flags.PrintRequested) {
-        PrintGraph(p);
-    } else {
-        WaitAnyKey(p.console);
-    }
-    p.flags.PrintRequested = false;
-}
-
-bool DrawDocumentChart(Program& p) {
-    PrepareChartData(p.doc, p.chart);
-    if (!EnterGraphics(p)) return false;
-    DrawChart(p);
-    return true;
-}
-
-void DrawChart(Program& p) {
-    if (!p.chart.Type) return;
-    // Each renderer ends with FinishChart.
+bool DrawChart(ChartContext p) {
+    if (!p.chart.Type) return false;
+    // Each renderer ends with the chart texts.
     switch (TraitsOf(*p.chart.Type).renderer) {
         case ChartRenderer::Horizontal:
             DrawHorizontalChart(p);
@@ -217,6 +186,7 @@ void DrawChart(Program& p) {
             DrawPieChart(p);
             break;
     }
+    return true;
 }
 
 }  // namespace charvo

@@ -8,7 +8,6 @@
 #include "charts/graphics_screen.h"
 #include "charts/plot_area.h"
 #include "charts/vertical_chart.h"
-#include "shell/program.h"
 
 namespace charvo {
 
@@ -19,7 +18,7 @@ constexpr int kSmallFontSize = 4;
 
 class HorizontalDrawing {
   public:
-    explicit HorizontalDrawing(Program& p)
+    explicit HorizontalDrawing(ChartContext p)
         : p_(p), g_(p.graphics), chart_(p.chart), geo_(p.geometry) {}
 
     void Draw();
@@ -41,7 +40,7 @@ class HorizontalDrawing {
     void DrawTotal(const Bar& b, int i, double v);
     void DrawBarText(const Bar& b, int color, std::string_view text);
 
-    Program& p_;
+    ChartContext p_;
     GraphicsKernel& g_;
     PreparedChart& chart_;
     ChartGeometry& geo_;
@@ -66,7 +65,7 @@ void HorizontalDrawing::Draw() {
     geo_.TickLabelWidth = 0;
     const auto& view = geo_.ViewPortRect;
     FitValueAxisStep(chart_, view.x2 - view.x1 - geo_.RightRoom - geo_.LeftRoom);
-    HorizontalPixelScales(p_);
+    HorizontalPixelScales(geo_, chart_);
     yAxis_ = LineShown(chart_.YAxisExists);
 
     DrawValueAxis();
@@ -94,7 +93,7 @@ void HorizontalDrawing::Draw() {
     legend.topFaceSeed = {30, -16};
     legend.sideFaceSeed = {32, -13};
     DrawLegendRow(p_, legend);
-    FinishChart(p_);
+    DrawChartTexts(p_);
 }
 
 void HorizontalDrawing::DrawValueAxis() {
@@ -157,7 +156,7 @@ void HorizontalDrawing::DrawItem(int i) {
     for (int k = 1; k <= chart_.SetCount; ++k) {
         geo_.currentSet = k;
         geo_.currentItem = i;
-        FetchValue(p_);
+        FetchValue(geo_, chart_);
         if (stacked_) {
             b.y1 = itemY_ - halfItem + D_ / 2;
             b.y2 = itemY_ + halfItem - D_ / 2;
@@ -261,7 +260,7 @@ void HorizontalDrawing::DrawBarText(const Bar& b, int color, std::string_view te
 
 }  // namespace
 
-void DrawHorizontalChart(Program& p) {
+void DrawHorizontalChart(ChartContext p) {
     HorizontalDrawing(p).Draw();
 }
 

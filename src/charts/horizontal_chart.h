@@ -2,11 +2,11 @@
 // bottom upwards, values to the right. G and H draw their bars with depth.
 #pragma once
 
+#include "charts/chart_context.h"
+
 namespace charvo {
 
-struct Program;
-
-// The whole chart, ended with FinishChart.
-void DrawHorizontalChart(Program& p);
+// The whole chart, ended with the chart texts.
+void DrawHorizontalChart(ChartContext p);
 
 }  // namespace charvo

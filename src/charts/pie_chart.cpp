@@ -7,12 +7,12 @@
 #include <limits>
 #include <string_view>
 
+#include "charts/chart_context.h"
 #include "charts/graphics_screen.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "document/readings.h"
 #include "graphics/graphics_kernel.h"
-#include "shell/program.h"
 
 namespace charvo {
 
@@ -90,11 +90,10 @@ int Aspect(const PieSettings& s, int v) {
     return AspectY(v, s.xasp, s.yasp, s.laser);
 }
 
-PieSettings ReadSettings(const Program& p) {
-    const ChartDocument& doc = p.doc;
+PieSettings ReadSettings(ChartContext p) {
     const PreparedChart& chart = p.chart;
     PieSettings s;
-    s.laser = LaserPie(p);
+    s.laser = p.request.laser;
     p.graphics.getaspectratio(s.xasp, s.yasp);
     if (s.yasp == 0) s.yasp = 1;
     s.size = chart.PieSize;
@@ -118,7 +117,7 @@ PieSettings ReadSettings(const Program& p) {
     return s;
 }
 
-PieSums SumPie(const Program& p, int k) {
+PieSums SumPie(ChartContext p, int k) {
     PieSums sums;
     sums.count = PieItemCount(p.doc, p.chart, k);
     sums.total = PieTotal(p.doc, p.chart, k);
@@ -129,13 +128,13 @@ PieSums SumPie(const Program& p, int k) {
 // The colour of value texts, percentage texts and set labels; 16 picks the
 // colour of the slice (of the last slice for a label). The value colour is
 // tested as text, because the prepared X axis colour turns "16" into 15.
-int ValueColour(const Program& p, int sliceColour) {
+int ValueColour(ChartContext p, int sliceColour) {
     return p.chart.ItemNamesInOwnColours ? sliceColour : p.chart.XAxisColor;
 }
-int PercentColour(const Program& p, int sliceColour) {
+int PercentColour(ChartContext p, int sliceColour) {
     return p.chart.YAxisColor == 16 ? sliceColour : p.chart.YAxisColor;
 }
-int LabelColour(const Program& p, int lastSliceColour) {
+int LabelColour(ChartContext p, int lastSliceColour) {
     return p.chart.HGridColor == 16 ? lastSliceColour : p.chart.HGridColor;
 }
 
@@ -159,7 +158,7 @@ PString<9> ShownValue(std::string_view text) {
     return shown;
 }
 
-void DrawBackground(Program& p, const ViewPortType& view) {
+void DrawBackground(ChartContext p, const ViewPortType& view) {
     GraphicsKernel& g = p.graphics;
     const PreparedChart& chart = p.chart;
     g.clearviewport();
@@ -194,7 +193,7 @@ void AutomaticCentre(int setCount, int k, int maxY, int& cx, int& cy) {
     if (setCount >= 3) cy = k <= kTopRow[setCount] ? top : bottom;
 }
 
-void PlaceCentre(const Program& p, int setCount, Pie& pie) {
+void PlaceCentre(ChartContext p, int setCount, Pie& pie) {
     const PreparedChart::CentreSetting& centre = p.chart.PieCentre[pie.k];
     if (!centre.Automatic) {
         pie.cx = centre.X;
@@ -242,7 +241,7 @@ void DrawLaserSlice(GraphicsKernel& g, int x, int y, const Slice& slice, int r) 
     g.floodfill(x + seed.dx, y - seed.dy, 15);
 }
 
-void DrawSliceShape(Program& p, const PieSettings& s, const Pie& pie, const Slice& slice) {
+void DrawSliceShape(ChartContext p, const PieSettings& s, const Pie& pie, const Slice& slice) {
     GraphicsKernel& g = p.graphics;
     PolarPoint offset;
     if (slice.push != 0) offset = PolarOffset(slice.mid, slice.push);
@@ -306,7 +305,7 @@ InsideLayout LayoutInside(int mask, HalfSize v, HalfSize pc, HalfSize n) {
     return l;
 }
 
-void DrawInsideTexts(Program& p, const PieSettings& s, const Pie& pie, const Slice& slice,
+void DrawInsideTexts(ChartContext p, const PieSettings& s, const Pie& pie, const Slice& slice,
                      int mask) {
     if (mask == 0) return;
     GraphicsKernel& g = p.graphics;
@@ -332,7 +331,7 @@ void DrawInsideTexts(Program& p, const PieSettings& s, const Pie& pie, const Sli
 }
 
 // Returns the height the outside texts take, which lifts the set label.
-int DrawOutsideTexts(Program& p, const PieSettings& s, const Pie& pie, const Slice& slice) {
+int DrawOutsideTexts(ChartContext p, const PieSettings& s, const Pie& pie, const Slice& slice) {
     const int mask = s.outsideMask;
     if (mask == 0) return 0;
     GraphicsKernel& g = p.graphics;
@@ -369,7 +368,7 @@ int DrawOutsideTexts(Program& p, const PieSettings& s, const Pie& pie, const Sli
     return valueHeight + g.textheight(slice.percent);
 }
 
-void DrawSetLabel(Program& p, const PieSettings& s, const Pie& pie, const PieSums& sums,
+void DrawSetLabel(ChartContext p, const PieSettings& s, const Pie& pie, const PieSums& sums,
                   int lastColour, int outsideHeight) {
     const std::string_view setLabel = p.doc[slots::SetLabel(pie.k)];
     if (setLabel == " ") return;
@@ -404,7 +403,7 @@ void DrawSetLabel(Program& p, const PieSettings& s, const Pie& pie, const PieSum
 
 // One entry of the item legend of the first pie: the name and a small
 // slice in the item's fill as its swatch.
-void DrawLegendEntry(Program& p, const PieSettings& s, const Slice& slice) {
+void DrawLegendEntry(ChartContext p, const PieSettings& s, const Slice& slice) {
     GraphicsKernel& g = p.graphics;
     const PreparedChart& chart = p.chart;
     const int i = slice.i;
@@ -444,7 +443,7 @@ void DrawLegendEntry(Program& p, const PieSettings& s, const Slice& slice) {
     g.setcolor(textColour);
 }
 
-void DrawPie(Program& p, const PieSettings& s, const Pie& pie, const PieSums& sums) {
+void DrawPie(ChartContext p, const PieSettings& s, const Pie& pie, const PieSums& sums) {
     const PreparedChart& chart = p.chart;
     int start = 0;
     int lastColour = 0;
@@ -480,10 +479,6 @@ void DrawPie(Program& p, const PieSettings& s, const Pie& pie, const PieSums& su
 
 }  // namespace
 
-bool LaserPie(const Program& p) {
-    return p.flags.PrintRequested && (p.run.PrintMode == '3' || p.run.PrintMode == '4');
-}
-
 std::int32_t AspectY(std::int32_t v, int xasp, int yasp, bool laser) {
     if (laser || yasp == 0) return v;
     const long long scaled = 1LL * v * xasp / yasp;
@@ -504,7 +499,7 @@ int FontBias(const GraphicsKernel& g) {
     return -4;
 }
 
-void LabelBox(Program& p, int ax, int ay, int w, int h) {
+void LabelBox(ChartContext p, int ax, int ay, int w, int h) {
     // InBox Attr: the box is drawn unless its Exist setting says No.
     if (p.chart.VGridExists == ExistFlag::No) return;
     p.graphics.setfillstyle(p.chart.VGridStyle, p.chart.VGridColor);
@@ -554,7 +549,7 @@ PString<8> PercentText(double percentage) {
     return PString<8>(text);
 }
 
-void DrawPieChart(Program& p) {
+void DrawPieChart(ChartContext p) {
     GraphicsKernel& g = p.graphics;
     const PieSettings s = ReadSettings(p);
     const ViewPortType view = g.getviewsettings();
@@ -579,7 +574,7 @@ void DrawPieChart(Program& p) {
         PlaceCentre(p, setCount, pie);
         DrawPie(p, s, pie, sums[k]);
     }
-    FinishChart(p);
+    DrawChartTexts(p);
 }
 
 }  // namespace charvo

@@ -12,7 +12,7 @@
 
 namespace charvo {
 
-struct Program;
+struct ChartContext;
 struct ChartDocument;
 struct PreparedChart;
 class GraphicsKernel;
@@ -33,8 +33,6 @@ struct PolarPoint {
     bool operator==(const PolarPoint&) const = default;
 };
 
-// A print in one of the two laser printer modes has been asked for.
-bool LaserPie(const Program& p);
 // v times xasp div yasp, truncating; v itself for a laser pie.
 std::int32_t AspectY(std::int32_t v, int xasp, int yasp, bool laser);
 // (Round(r cos a), Round(r sin a)), a in degrees counter-clockwise from 3
@@ -46,7 +44,7 @@ PolarPoint PolarOffset(int angle, int r);
 int FontBias(const GraphicsKernel& g);
 // The box behind the inside texts at anchor (ax, ay), w and h its half
 // sizes; drawn unless InBox Attr says it does not exist.
-void LabelBox(Program& p, int ax, int ay, int w, int h);
+void LabelBox(ChartContext p, int ax, int ay, int w, int h);
 
 // Items of pie k (1-6): up to the item before the first value text that is
 // no number, at most the chart's ItemCount; item 1 always counts.
@@ -59,8 +57,9 @@ PString<9> PieTotalText(double total);
 // A slice's percentage, 2 decimals: 5.25 gives "5.25%", 100 "100.00%".
 PString<8> PercentText(double percentage);
 
-// Draws the whole chart from p.chart and the pie settings of p.doc on the
-// graphics screen already entered, and ends with FinishChart.
-void DrawPieChart(Program& p);
+// Draws the whole chart from the prepared chart on the graphics screen
+// already entered, and ends with the chart texts. For a print on the laser
+// printer (p.request.laser) the pies are drawn round in printer pixels.
+void DrawPieChart(ChartContext p);
 
 }  // namespace charvo

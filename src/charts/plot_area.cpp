@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "charts/chart_context.h"
 #include "document/chart_data.h"
-#include "document/readings.h"
-#include "shell/program.h"
-#include "textui/console.h"
-#include "textui/text_screen.h"
 
 namespace charvo {
 
@@ -19,37 +17,35 @@ constexpr int kDefaultVerticalRoom = 45;
 constexpr int kDefaultSideRoom = 60;
 constexpr std::size_t kTotalTextWidth = 12;
 
-void WriteRoomWarning(Program& p, std::string_view rooms, int limit, int reset) {
-    Console& con = p.console;
-    ConsoleWrite(con, " ");
-    ConsoleWrite(con, rooms);
-    ConsoleWrite(con, " exceed acceptable limits (");
-    ConsoleWrite(con, limit);
-    ConsoleWrite(con, ").");
-    ConsoleWriteLine(con);
-    ConsoleWrite(con, " They have been temporarily reset to their defaults (");
-    ConsoleWrite(con, reset);
-    ConsoleWrite(con, ").");
-    ConsoleWriteLine(con);
-    ConsoleWrite(con, " Press any key to continue...");
+void WriteRoomWarning(ChartUser& user, std::string_view rooms, int limit, int reset) {
+    user.Write(" ");
+    user.Write(rooms);
+    user.Write(" exceed acceptable limits (");
+    user.Write(std::to_string(limit));
+    user.Write(").");
+    user.WriteLine();
+    user.Write(" They have been temporarily reset to their defaults (");
+    user.Write(std::to_string(reset));
+    user.Write(").");
+    user.WriteLine();
+    user.Write(" Press any key to continue...");
 }
 
 // Rooms are 3-character texts, so their sums cannot leave 16 bits; the
 // checks are signed, and a negative sum passes.
-void CheckRooms(Program& p) {
-    ChartGeometry& geo = p.geometry;
+void CheckRooms(ChartGeometry& geo, ChartUser& user) {
     if (geo.TopRoom + geo.BottomRoom + 39 > geo.MaxY) {
-        Beep(p.console);
-        WriteRoomWarning(p, "TopRoom plus BottomRoom", geo.MaxY - 39, kDefaultVerticalRoom);
-        WaitAnyKey(p.console);
+        user.Beep();
+        WriteRoomWarning(user, "TopRoom plus BottomRoom", geo.MaxY - 39, kDefaultVerticalRoom);
+        user.WaitAnyKey();
         geo.TopRoom = kDefaultVerticalRoom;
         geo.BottomRoom = kDefaultVerticalRoom;
     }
     if (geo.LeftRoom + geo.RightRoom + 39 > geo.MaxX) {
-        Beep(p.console);
-        ConsoleWriteLine(p.console);
-        WriteRoomWarning(p, "LeftRoom plus RightRoom", geo.MaxX - 39, kDefaultSideRoom);
-        WaitAnyKey(p.console);
+        user.Beep();
+        user.WriteLine();
+        WriteRoomWarning(user, "LeftRoom plus RightRoom", geo.MaxX - 39, kDefaultSideRoom);
+        user.WaitAnyKey();
         // Both sides, although the right room's default is 70.
         geo.LeftRoom = kDefaultSideRoom;
         geo.RightRoom = kDefaultSideRoom;
@@ -99,7 +95,7 @@ void UseLineGroup(GraphicsKernel& g, int color, int thick, int style) {
     g.setlinestyle(style, kGroupLinePattern, thick + 1);
 }
 
-void PreparePlotPage(Program& p) {
+void PreparePlotPage(ChartContext p) {
     ChartGeometry& geo = p.geometry;
     GraphicsKernel& g = p.graphics;
     const PreparedChart& chart = p.chart;
@@ -110,7 +106,7 @@ void PreparePlotPage(Program& p) {
     geo.BottomRoom = RoomPixels(chart.RoomSetting.Bottom);
     geo.LeftRoom = RoomPixels(chart.RoomSetting.Left);
     geo.RightRoom = RoomPixels(chart.RoomSetting.Right);
-    CheckRooms(p);
+    CheckRooms(geo, p.user);
 
     const ViewPortType view = g.getviewsettings();
     geo.ViewPortRect.x1 = static_cast<std::int16_t>(view.left);
@@ -135,22 +131,20 @@ void PreparePlotPage(Program& p) {
     g.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
 }
 
-void VerticalPixelScales(Program& p, int depth) {
-    ChartGeometry& geo = p.geometry;
+void VerticalPixelScales(ChartGeometry& geo, const PreparedChart& chart, int depth) {
     const auto& v = geo.ViewPortRect;
     const int height = v.y2 - v.y1 - depth - geo.BottomRoom - geo.TopRoom;
     const int width = v.x2 - v.x1 - depth - geo.RightRoom - geo.LeftRoom;
-    geo.PixelsPerUnit = static_cast<double>(height) / std::max<std::int32_t>(p.chart.AxisSpan, 1);
-    geo.PixelsPerItem = static_cast<double>(width) / std::max<std::int16_t>(p.chart.ItemCount, 1);
+    geo.PixelsPerUnit = static_cast<double>(height) / std::max<std::int32_t>(chart.AxisSpan, 1);
+    geo.PixelsPerItem = static_cast<double>(width) / std::max<std::int16_t>(chart.ItemCount, 1);
 }
 
-void HorizontalPixelScales(Program& p) {
-    ChartGeometry& geo = p.geometry;
+void HorizontalPixelScales(ChartGeometry& geo, const PreparedChart& chart) {
     const auto& v = geo.ViewPortRect;
     const int width = v.x2 - v.x1 - geo.RightRoom - geo.LeftRoom;
     const int height = v.y2 - v.y1 - geo.TopRoom - geo.BottomRoom;
-    geo.PixelsPerUnit = static_cast<double>(width) / std::max<std::int32_t>(p.chart.AxisSpan, 1);
-    geo.PixelsPerItem = static_cast<double>(height) / std::max<std::int16_t>(p.chart.ItemCount, 1);
+    geo.PixelsPerUnit = static_cast<double>(width) / std::max<std::int32_t>(chart.AxisSpan, 1);
+    geo.PixelsPerItem = static_cast<double>(height) / std::max<std::int16_t>(chart.ItemCount, 1);
 }
 
 TickRange ValueAxisTicks(const PreparedChart& chart) {
@@ -189,9 +183,7 @@ std::string TotalText(double total) {
     return text;
 }
 
-void FetchValue(Program& p) {
-    ChartGeometry& geo = p.geometry;
-    const PreparedChart& chart = p.chart;
+void FetchValue(ChartGeometry& geo, const PreparedChart& chart) {
     const int k = geo.currentSet;
     const int i = geo.currentItem;
     if (k >= 1 && k <= kMaxSets && i >= 1 && i <= kMaxItems)

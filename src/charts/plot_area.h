@@ -12,9 +12,9 @@
 
 namespace charvo {
 
-struct ChartDocument;
+struct ChartContext;
+struct ChartGeometry;
 struct PreparedChart;
-struct Program;
 
 // The one-pixel checkerboard of the 3D faces of bars and legend boxes.
 inline constexpr FillPattern kCheckerPattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
@@ -37,13 +37,13 @@ void UseLineGroup(GraphicsKernel& g, int color, int thick, int style);
 
 // Both room checks with their messages and key waits, the cleared page in
 // the background colour, the outline, and the default text style centred.
-void PreparePlotPage(Program& p);
+void PreparePlotPage(ChartContext p);
 
 // The pixel scales; `depth` is the platform depth (0 but for 3D vertical
 // charts). They divide by AxisSpan and ItemCount, which preparation keeps
 // at 1 or more.
-void VerticalPixelScales(Program& p, int depth);
-void HorizontalPixelScales(Program& p);
+void VerticalPixelScales(ChartGeometry& geo, const PreparedChart& chart, int depth);
+void HorizontalPixelScales(ChartGeometry& geo, const PreparedChart& chart);
 
 // The ticks of the value axis: LowTick to LowTick + Count - 1; tick t stands
 // for t * AxisStep scaled units.
@@ -58,9 +58,9 @@ TickRange ValueAxisTicks(const PreparedChart& chart);
 // has decimals.
 std::string TickLabelText(const PreparedChart& chart, std::int64_t value, std::size_t padTo);
 
-// The value of p.geometry's current set and item in scaled units, added to
-// the item's running total, which is kept as text as well.
-void FetchValue(Program& p);
+// The value of the geometry's current set and item in scaled units, added
+// to the item's running total, which is kept as text as well.
+void FetchValue(ChartGeometry& geo, const PreparedChart& chart);
 
 // A total as FetchValue writes it: fixed with 6 decimals, at most 12
 // characters, without leading blanks, trailing zeros of the fraction or a

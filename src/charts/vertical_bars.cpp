@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "charts/vertical_chart.h"
-#include "shell/program.h"
 
 namespace charvo {
 
@@ -25,7 +24,7 @@ struct BarGeometry {
     int Margin = 0;
 };
 
-BarGeometry ComputeBarGeometry(const Program& p, const VerticalPlot& v) {
+BarGeometry ComputeBarGeometry(const ChartContext p, const VerticalPlot& v) {
     const double perItem = p.geometry.PixelsPerItem;
     const int sets = std::max<int>(p.chart.SetCount, 1);
     BarGeometry b;
@@ -68,7 +67,7 @@ void OutlinedText(GraphicsKernel& g, int x, int y, std::string_view text, int ba
 
 class DataDrawing {
   public:
-    DataDrawing(Program& p, const VerticalPlot& v)
+    DataDrawing(ChartContext p, const VerticalPlot& v)
         : p_(p),
           g_(p.graphics),
           chart_(p.chart),
@@ -96,7 +95,7 @@ class DataDrawing {
     void DrawLines();
     void DrawZeroLine();
 
-    Program& p_;
+    ChartContext p_;
     GraphicsKernel& g_;
     PreparedChart& chart_;
     ChartGeometry& geo_;
@@ -128,7 +127,7 @@ void DataDrawing::DrawItem(int i) {
     for (int k = 1; k <= chart_.SetCount; ++k) {
         geo_.currentSet = k;
         geo_.currentItem = i;
-        FetchValue(p_);
+        FetchValue(geo_, chart_);
         const int d = v_.P - bar_.SlotDepth * k;
         const double v = geo_.CurrentValue - v_.ZeroValue;
         if (v == 0 && !v_.lines) continue;
@@ -242,12 +241,12 @@ void DataDrawing::DrawLines() {
     for (int k = 1; k <= chart_.SetCount; ++k) {
         geo_.currentSet = k;
         geo_.currentItem = 1;
-        FetchValue(p_);
+        FetchValue(geo_, chart_);
         const int color = chart_.ItemColor[k];
         for (int i = 1; i <= items; ++i) {
             const PointType a = points_[i][k];
             if (!v_.threeD) {
-                SetLineStyleFor(p_, k);
+                SetLineStyleFor(g_, chart_, k);
                 g_.setcolor(color);
                 if (i < items) g_.line(a.x, a.y, points_[i + 1][k].x, points_[i + 1][k].y);
             } else if (i < items) {
@@ -301,13 +300,12 @@ void DataDrawing::DrawZeroLine() {
 
 }  // namespace
 
-void DrawVerticalData(Program& p, const VerticalPlot& plot) {
+void DrawVerticalData(ChartContext p, const VerticalPlot& plot) {
     DataDrawing(p, plot).Draw();
 }
 
-void SetLineStyleFor(Program& p, int k) {
-    const int c = p.chart.ItemPattern[k];
-    GraphicsKernel& g = p.graphics;
+void SetLineStyleFor(GraphicsKernel& g, const PreparedChart& chart, int k) {
+    const int c = chart.ItemPattern[k];
     if (c < 4) {
         // A negative code has no style of its own; it draws solid.
         g.setlinestyle(std::max(c, 0), 0, LineStyle::kThickWidth);
@@ -320,7 +318,7 @@ void SetLineStyleFor(Program& p, int k) {
     }
 }
 
-void DrawLegendRow(Program& p, const LegendStyle& style) {
+void DrawLegendRow(ChartContext p, const LegendStyle& style) {
     const PreparedChart& chart = p.chart;
     if (chart.SetCount == 1) return;
     GraphicsKernel& g = p.graphics;
@@ -348,7 +346,7 @@ void DrawLegendRow(Program& p, const LegendStyle& style) {
                 g.floodfill(L + style.sideFaceSeed.x, maxY + style.sideFaceSeed.y, color);
             }
         } else if (!style.threeD) {
-            SetLineStyleFor(p, k);
+            SetLineStyleFor(g, chart, k);
             g.line(L + 37, maxY - 3, L + 35 + g.textwidth(label), maxY - 3);
         } else {
             const std::array<PointType, 4> piece = {

@@ -7,9 +7,6 @@
 #include <string_view>
 
 #include "charts/graphics_screen.h"
-#include "shell/program.h"
-#include "textui/console.h"
-#include "textui/text_screen.h"
 
 namespace charvo {
 
@@ -22,7 +19,7 @@ constexpr int kPlatformFill = 8;  // dark grey
 
 class FrameDrawing {
   public:
-    FrameDrawing(Program& p, VerticalPlot& v)
+    FrameDrawing(ChartContext p, VerticalPlot& v)
         : p_(p), g_(p.graphics), chart_(p.chart), geo_(p.geometry), v_(v) {}
 
     void Draw(int depthSetting);
@@ -49,7 +46,7 @@ class FrameDrawing {
     void DrawWallGrid();
     void DrawValueAxis();
 
-    Program& p_;
+    ChartContext p_;
     GraphicsKernel& g_;
     PreparedChart& chart_;
     ChartGeometry& geo_;
@@ -99,7 +96,7 @@ void FrameDrawing::ApplyDepthRules(int& depth) {
 
 void FrameDrawing::ComputeGeometry() {
     const auto& view = geo_.ViewPortRect;
-    VerticalPixelScales(p_, v_.P);
+    VerticalPixelScales(geo_, chart_, v_.P);
     v_.ticks = ValueAxisTicks(chart_);
 
     v_.B = view.y2 - view.y1 - geo_.BottomRoom;
@@ -116,14 +113,14 @@ void FrameDrawing::ComputeGeometry() {
 }
 
 void FrameDrawing::PlatformCannotFit() {
-    Console& con = p_.console;
-    Beep(con);
-    ConsoleWrite(con, "Platform cannot fit into current \"room\" settings.");
-    ConsoleWriteLine(con);
-    ConsoleWrite(con, "Temporarily resetting Platform to 12.");
-    ConsoleWriteLine(con);
-    ConsoleWrite(con, "Press any key to continue ...");
-    WaitAnyKey(con);
+    ChartUser& user = p_.user;
+    user.Beep();
+    user.Write("Platform cannot fit into current \"room\" settings.");
+    user.WriteLine();
+    user.Write("Temporarily resetting Platform to 12.");
+    user.WriteLine();
+    user.Write("Press any key to continue ...");
+    user.WaitAnyKey();
     g_.clearviewport();
 }
 
@@ -137,7 +134,7 @@ void FrameDrawing::DrawPlatform() {
     Line(-10, B + 10, rem, W, B + 10, rem);  // front bottom edge
     Line(W, B + 10, rem, W + 10, B, P);      // right bottom edge
     Line(W + 10, B, P, W + 10, T - 10, P);   // back right edge
-    if (!p_.flags.PrintRequested) {
+    if (!p_.request.print) {
         // On paper the dark grey would print as a solid black block.
         v_.FillColor = kPlatformFill;
         g_.setfillstyle(FillStyle::kSolid, kPlatformFill);
@@ -266,7 +263,7 @@ void FrameDrawing::DrawValueAxis() {
 
 }  // namespace
 
-VerticalPlot DrawVerticalFrame(Program& p) {
+VerticalPlot DrawVerticalFrame(ChartContext p) {
     VerticalPlot v;
     v.stacked = p.chart.StackedType;
     v.lines = p.chart.LineType;
@@ -278,10 +275,10 @@ VerticalPlot DrawVerticalFrame(Program& p) {
     return v;
 }
 
-void DrawVerticalChart(Program& p) {
+void DrawVerticalChart(ChartContext p) {
     const VerticalPlot plot = DrawVerticalFrame(p);
     DrawVerticalData(p, plot);
-    FinishChart(p);
+    DrawChartTexts(p);
 }
 
 }  // namespace charvo

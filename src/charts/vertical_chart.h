@@ -7,13 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/graphics_kernel.h"
+#include "charts/chart_context.h"
 #include "charts/plot_area.h"
 #include "document/chart_data.h"
 
 namespace charvo {
-
-struct Program;
 
 // The working values the frame leaves for the bars and lines. The 3D types
 // draw a front view with depth going up and to the right at 45 degrees: a
@@ -43,17 +41,17 @@ struct VerticalPlot {
     int SlotPlane(int k) const { return P - (k - 1) * (P / n); }
 };
 
-// The whole chart, ended with FinishChart.
-void DrawVerticalChart(Program& p);
+// The whole chart, ended with the chart texts.
+void DrawVerticalChart(ChartContext p);
 
 // The negative-stack warning, the page, the depth rules with the "Platform
 // cannot fit" restart, the platform, base lines, item axis, grids and value
 // axis.
-VerticalPlot DrawVerticalFrame(Program& p);
+VerticalPlot DrawVerticalFrame(ChartContext p);
 
 // The bars or lines with their values, labels and totals, the zero line
 // over them and the legend row.
-void DrawVerticalData(Program& p, const VerticalPlot& plot);
+void DrawVerticalData(ChartContext p, const VerticalPlot& plot);
 
 // The legend row under the chart, when there are several sets and Labels
 // ask for it. Bar types draw a box per set (with these two seeds for the
@@ -64,10 +62,10 @@ struct LegendStyle {
     PointType topFaceSeed{29, -16};  // from (L, MaxY)
     PointType sideFaceSeed{31, -14};
 };
-void DrawLegendRow(Program& p, const LegendStyle& style);
+void DrawLegendRow(ChartContext p, const LegendStyle& style);
 
 // The line style of set k's line: pattern codes 0-3 the predefined styles,
 // 4 AAAA, 5 BBBB, above CCCC hex; always thick.
-void SetLineStyleFor(Program& p, int k);
+void SetLineStyleFor(GraphicsKernel& g, const PreparedChart& chart, int k);
 
 }  // namespace charvo

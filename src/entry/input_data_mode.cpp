@@ -4,21 +4,22 @@
 #include <string>
 
 #include "document/document_slots.h"
+#include "entry/entry_context.h"
 #include "entry/multiple_entry.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
 #include "menus/menu_navigation.h"
-#include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
 
 namespace {
 
-constexpr std::uint8_t kTitleAttr = 0x70;
-constexpr std::uint8_t kCurrentAttr = 0x51;  // blue on magenta
-constexpr std::uint8_t kDataAttr = 0x1E;
-constexpr std::uint8_t kGridAttr = 0x1F;
+constexpr std::uint8_t kTitleAttr = AttrOf(TextRole::InputModeTitle);
+constexpr std::uint8_t kCurrentAttr = AttrOf(TextRole::InputModeField);
+constexpr std::uint8_t kDataAttr = AttrOf(TextRole::Data);
+constexpr std::uint8_t kGridAttr = AttrOf(TextRole::MainWindow);
 constexpr int kTitleRow = 2;
 constexpr int kLabelRow = 4;
 constexpr int kFirstItemRow = 6;
@@ -28,7 +29,6 @@ constexpr int kItems = 60;
 constexpr int kMaxScroll = kItems - kVisibleItems;
 constexpr int kColumns = 7;
 constexpr int kFieldWidth = 9;
-constexpr int kFormLegend = 9;
 constexpr std::uint8_t kLineFeed = 10;
 
 const char kTitle[] =
@@ -207,14 +207,14 @@ struct FormView {
     int litRow = 0;
 };
 
-void ShowField(Program& p, std::string_view text, std::uint8_t attr) {
+void ShowField(EntryContext p, std::string_view text, std::uint8_t attr) {
     const DocumentRunState& r = p.run;
     WriteAt(p.console.screen, std::string(kFieldWidth, ' '), FieldColumn(r.FormColumn), r.FormRow,
             attr);
     WriteAt(p.console.screen, text, FieldColumn(r.FormColumn), r.FormRow, attr);
 }
 
-void PrepareField(Program& p, FormView& view, const std::string& typed) {
+void PrepareField(EntryContext p, FormView& view, const std::string& typed) {
     const DocumentRunState& r = p.run;
     if (r.ScrollOffset != view.drawnScroll) {
         RedrawFormRows(p);
@@ -230,28 +230,28 @@ void PrepareField(Program& p, FormView& view, const std::string& typed) {
     view.litRow = r.FormRow;
 }
 
-void Store(Program& p, const std::string& typed) {
+void Store(EntryContext p, const std::string& typed) {
     if (!typed.empty()) FieldSlot(p.doc, p.run) = typed;
 }
 
 // A dropped text must not stay on the screen as if it had been stored.
-void DropTyped(Program& p) {
+void DropTyped(EntryContext p) {
     ShowField(p, FieldSlot(p.doc, p.run).view(), kDataAttr);
 }
 
 enum class EditEnd { NextField, Leave };
 
-EditEnd MoveKey(Program& p, const std::string& typed, std::uint8_t scan) {
+EditEnd MoveKey(EntryContext p, const std::string& typed, std::uint8_t scan) {
     Store(p, typed);
     if (!MoveFormCursor(p.run, scan)) Beep(p.console);
     return EditEnd::NextField;
 }
 
-EditEnd ExtendedKey(Program& p, const std::string& typed, std::uint8_t scan) {
+EditEnd ExtendedKey(EntryContext p, const std::string& typed, std::uint8_t scan) {
     if (IsMoveKey(scan)) return MoveKey(p, typed, scan);
     switch (scan) {
         case Scan::F1:
-            ShowHelp(p, 9, kFormLegend, "MultipleEntry");
+            ShowHelp(p, 9, Legend::Form, "MultipleEntry");
             ShowCursor(p.console);
             DropTyped(p);
             return EditEnd::NextField;
@@ -265,7 +265,7 @@ EditEnd ExtendedKey(Program& p, const std::string& typed, std::uint8_t scan) {
     }
 }
 
-void TypeCharacter(Program& p, std::string& typed, std::uint8_t c) {
+void TypeCharacter(EntryContext p, std::string& typed, std::uint8_t c) {
     const bool accepted = IsNumberField(p.run)
                               ? (c >= '0' && c <= '9') || c == '-' || c == '.'
                               : c != kLineFeed;  // a line end would split a save-file line
@@ -277,7 +277,7 @@ void TypeCharacter(Program& p, std::string& typed, std::uint8_t c) {
 }
 
 // One field edit: keys until one moves on, drops the text or leaves the form.
-EditEnd EditField(Program& p, FormView& view) {
+EditEnd EditField(EntryContext p, FormView& view) {
     std::string typed;
     for (;;) {
         PrepareField(p, view, typed);
@@ -308,7 +308,7 @@ EditEnd EditField(Program& p, FormView& view) {
 
 }  // namespace
 
-void RedrawFormRows(Program& p) {
+void RedrawFormRows(EntryContext p) {
     TextScreen& s = p.console.screen;
     for (int i = 1; i <= kVisibleItems; ++i) {
         const int row = i + 5;
@@ -322,8 +322,8 @@ void RedrawFormRows(Program& p) {
     }
 }
 
-void InputDataMode(Program& p) {
-    ShowLegend(p, kFormLegend);
+void InputDataMode(EntryContext p) {
+    ShowLegend(p.console, Legend::Form);
     WriteAt(p.console.screen, kTitle, 2, kTitleRow, kTitleAttr);
     ShowCursor(p.console);
     const int drawnScroll = p.run.ScrollOffset;  // what the Data Screen shows now

@@ -6,14 +6,14 @@
 
 namespace charvo {
 
-struct Program;
+struct EntryContext;
 
 // Runs until Esc, F2 (sets LeaveMenus) or "/" (sets ToMainMenu); LastKey then
 // holds the key that ended it. Expects the Data Screen on the screen; the
 // caller redraws it afterwards.
-void InputDataMode(Program& p);
+void InputDataMode(EntryContext p);
 
 // Rewrites the 15 item rows of the table for the current ScrollOffset.
-void RedrawFormRows(Program& p);
+void RedrawFormRows(EntryContext p);
 
 }  // namespace charvo

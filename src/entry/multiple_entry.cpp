@@ -3,9 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "entry/entry_context.h"
 #include "menus/help.h"
 #include "menus/menu_navigation.h"
-#include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -13,15 +14,14 @@ namespace charvo {
 
 namespace {
 
-constexpr std::uint8_t kFormAttr = 0x6F;   // white on brown
-constexpr std::uint8_t kFieldAttr = 0x76;  // brown on light grey
-constexpr int kFrameStyle = 3;             // double top and bottom, single sides
+constexpr std::uint8_t kFormAttr = AttrOf(TextRole::Form);
+constexpr std::uint8_t kFieldAttr = AttrOf(TextRole::FormField);
+constexpr int kFrameStyle = FrameStyle::kDoubleTopAndBottom;
 constexpr int kScrollingCount = 15;
 constexpr int kEntryCount = 60;
 constexpr int kMaxScroll = kEntryCount - kScrollingCount;
 constexpr int kLabelWidth = 9;
 constexpr int kHelpTopic = 9;
-constexpr int kHelpLegend = 9;
 constexpr std::uint8_t kLineFeed = 10;
 
 // Entries a form can reach: all 60 of the run when it scrolls, else its lines.
@@ -67,7 +67,7 @@ std::string SetLabel(const ChartDocument& doc, SlotRef firstValue) {
 }
 
 // Line j: number, ".", the » « markers around the field, the slot's text.
-void DrawLine(Program& p, const EntryForm& f, int j) {
+void DrawLine(EntryContext p, const EntryForm& f, int j) {
     TextScreen& screen = p.console.screen;
     const int row = f.top + j;
     WriteNumberAt(screen, f.scroll + j, 2, f.left + 1, row, kFormAttr);
@@ -77,15 +77,19 @@ void DrawLine(Program& p, const EntryForm& f, int j) {
 }
 
 // The set label over a values form: a run of the top edge, then " label ".
-void DrawTopLabel(Program& p, const EntryForm& f) {
+void DrawTopLabel(EntryContext p, const EntryForm& f) {
     TextScreen& screen = p.console.screen;
     WriteAt(screen, std::string(11, '\xCD'), f.left + 4, f.top, kFormAttr);
     WriteAt(screen, " " + SetLabel(p.doc, f.first) + " ", f.left + 4, f.top, kFormAttr);
 }
 
-void OpenEntryWindow(Program& p, const EntryForm& f) {
-    OpenFrame(p.console, p.windows, f.left, f.top, f.left + f.Width() + 7, f.top + f.count + 1,
-              kFormAttr, kFormAttr, kFrameStyle, 1, 0, "");
+void OpenEntryWindow(EntryContext p, const EntryForm& f) {
+    OpenFrame(p.console, p.windows,
+              {.rect = {f.left, f.top, f.left + f.Width() + 7, f.top + f.count + 1},
+               .attr = kFormAttr,
+               .frameAttr = kFormAttr,
+               .style = kFrameStyle,
+               .shadow = true});
     for (int j = 1; j <= f.count; ++j)
         DrawLine(p, f, j);
     TextScreen& screen = p.console.screen;
@@ -111,13 +115,13 @@ int StartRow(const EntryRowMemoryState& memory, const EntryForm& f) {
     return remembered;
 }
 
-void ShowField(Program& p, const EntryForm& f, std::string_view text) {
+void ShowField(EntryContext p, const EntryForm& f, std::string_view text) {
     WriteAt(p.console.screen, Blanks(f.Width()), f.FieldColumn(), f.row, kFormAttr);
     WriteAt(p.console.screen, text, f.FieldColumn(), f.row, kFormAttr);
 }
 
 // Up and down: short forms wrap, the 15-line form scrolls at its ends.
-void StepLine(Program& p, EntryForm& f, int direction) {
+void StepLine(EntryContext p, EntryForm& f, int direction) {
     const int first = f.top + 1;
     const int last = f.top + f.count;
     const int next = f.row + direction;
@@ -138,7 +142,7 @@ void StepLine(Program& p, EntryForm& f, int direction) {
     RedrawEntries(p, f);
 }
 
-void MoveLine(Program& p, EntryForm& f, std::string& typed, int direction) {
+void MoveLine(EntryContext p, EntryForm& f, std::string& typed, int direction) {
     HighlightCells(p.console.screen, f.FieldColumn(), f.row, f.Width() - 1, kFormAttr);
     if (!typed.empty()) p.doc.Store(f.SlotOfRow(f.row), typed);
     StepLine(p, f, direction);
@@ -146,19 +150,19 @@ void MoveLine(Program& p, EntryForm& f, std::string& typed, int direction) {
 }
 
 // A dropped text must not stay on the screen as if it had been stored.
-void DropTyped(Program& p, const EntryForm& f, std::string& typed) {
+void DropTyped(EntryContext p, const EntryForm& f, std::string& typed) {
     typed.clear();
     ShowField(p, f, p.doc.Text(f.SlotOfRow(f.row)));
 }
 
-void Backspace(Program& p, const EntryForm& f, std::string& typed) {
+void Backspace(EntryContext p, const EntryForm& f, std::string& typed) {
     if (!typed.empty()) typed.pop_back();
     if (!typed.empty()) return;
     p.doc.Store(f.SlotOfRow(f.row), "");
     ShowField(p, f, "");
 }
 
-void TypeCharacter(Program& p, const EntryForm& f, std::string& typed, std::uint8_t c) {
+void TypeCharacter(EntryContext p, const EntryForm& f, std::string& typed, std::uint8_t c) {
     if (Accepted(f.mode, c) && static_cast<int>(typed.size()) < f.Width()) {
         typed += static_cast<char>(c);
     } else {
@@ -167,7 +171,7 @@ void TypeCharacter(Program& p, const EntryForm& f, std::string& typed, std::uint
 }
 
 // Returns when a key ends the form.
-void RunEntryKeys(Program& p, EntryForm& f) {
+void RunEntryKeys(EntryContext p, EntryForm& f) {
     std::string typed;
     for (;;) {
         if (!typed.empty()) ShowField(p, f, typed);
@@ -177,7 +181,7 @@ void RunEntryKeys(Program& p, EntryForm& f) {
         if (key.extended) {
             switch (key.code) {
                 case Scan::F1:
-                    ShowHelp(p, kHelpTopic, kHelpLegend, "MultipleEntry");
+                    ShowHelp(p, kHelpTopic, Legend::Form, "MultipleEntry");
                     DropTyped(p, f, typed);
                     break;
                 case Scan::F2:
@@ -228,12 +232,12 @@ void HighlightCells(TextScreen& screen, int column, int row, int extra, std::uin
         SetCellAttr(screen, c, row, attr);
 }
 
-void RedrawEntries(Program& p, const EntryForm& form) {
+void RedrawEntries(EntryContext p, const EntryForm& form) {
     for (int j = 1; j <= form.count; ++j)
         DrawLine(p, form, j);
 }
 
-void MultipleEntry(Program& p, EntryForm f) {
+void MultipleEntry(EntryContext p, EntryForm f) {
     CheckArguments(f);
     OpenEntryWindow(p, f);
     f.row = StartRow(p.entry, f);
@@ -250,10 +254,13 @@ void MultipleEntry(Program& p, EntryForm f) {
     HideCursor(p.console);
 }
 
-void EditSetLabel(Program& p, SlotRef firstValue, int left, int top) {
+void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, left, top - 1, left + 16, top + 1, kFormAttr, kFormAttr, kFrameStyle,
-              0, 0, "");
+    OpenFrame(con, p.windows,
+              {.rect = {left, top - 1, left + 16, top + 1},
+               .attr = kFormAttr,
+               .frameAttr = kFormAttr,
+               .style = kFrameStyle});
     WriteAt(con.screen, "\xC6\xCD\xCD\xCD\xAF" + Blanks(kLabelWidth) + "\xAE\xCD\xB5", left, top,
             kFormAttr);
     WriteAt(con.screen, "\xB3 1.\xAF" + Blanks(kLabelWidth) + "\xAE \xB3", left, top + 1,

@@ -13,7 +13,7 @@
 
 namespace charvo {
 
-struct Program;
+struct EntryContext;
 
 constexpr int kRowMemoryCount = 14;
 
@@ -49,14 +49,14 @@ struct EntryForm {
 // Runs the form until Esc, F2 (sets LeaveMenus) or "/" (sets ToMainMenu).
 // Throws std::invalid_argument when the form reaches outside the document's
 // tables or is not one of the kinds a form can be.
-void MultipleEntry(Program& p, EntryForm form);
+void MultipleEntry(EntryContext p, EntryForm form);
 
 // The label of the set whose values start at `firstValue`, in a small form
 // laid over the top edge of that set's values form at (left, top).
-void EditSetLabel(Program& p, SlotRef firstValue, int left, int top);
+void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top);
 
 // Rewrites every line of the form from its slots, for the current scroll.
-void RedrawEntries(Program& p, const EntryForm& form);
+void RedrawEntries(EntryContext p, const EntryForm& form);
 
 // Gives cells column .. column + extra of the row the attribute; characters stay.
 void HighlightCells(TextScreen& screen, int column, int row, int extra, std::uint8_t attr);

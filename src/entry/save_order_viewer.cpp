@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/program.h"
+#include "document/chart_document.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
+#include "textui/text_ui.h"
 #include "textui/window_stack.h"
 
 namespace charvo {
@@ -13,16 +15,16 @@ namespace {
 
 constexpr int kVisibleLines = 16;
 constexpr int kLastTop = kStoreLines - kVisibleLines;  // 869
-constexpr std::uint8_t kViewerAttr = 0x20;
+constexpr std::uint8_t kViewerAttr = AttrOf(TextRole::Viewer);
+constexpr std::uint8_t kFrameAttr = AttrOf(TextRole::ViewerFrame);
 
-void DrawViewerLines(Program& p, int top) {
-    TextScreen& s = p.console.screen;
+void DrawViewerLines(TextScreen& s, const ChartDocument& doc, int top) {
     for (int j = 1; j <= kVisibleLines; ++j) {
         const int k = top + j;
         const int row = j + 4;
         WriteNumberAt(s, k, 3, 10, row, kViewerAttr);
         WriteAt(s, std::string(40, ' '), 15, row, kViewerAttr);
-        WriteAt(s, ". " + std::string(StoreText(p.doc, k)), 13, row, kViewerAttr);
+        WriteAt(s, ". " + std::string(StoreText(doc, k)), 13, row, kViewerAttr);
     }
 }
 
@@ -47,14 +49,21 @@ int MovedTop(int top, std::uint8_t scan) {
 
 }  // namespace
 
-void SaveOrderViewer(Program& p) {
+void SaveOrderViewer(TextUi p, const ChartDocument& doc) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 9, 4, 58, 21, 0x20, 0x70, 2, 1, 1, "DATA - (Save File Format)");
-    WriteAt(con.screen, " Use \x18/\x19/PgUp/PgDn to scroll ", 11, 21, 0x70);
-    WriteAt(con.screen, " Esc to Exit ", 43, 21, 0x70);
+    OpenFrame(con, p.windows,
+              {.rect = {9, 4, 58, 21},
+               .attr = kViewerAttr,
+               .frameAttr = kFrameAttr,
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = "DATA - (Save File Format)"});
+    WriteAt(con.screen, " Use \x18/\x19/PgUp/PgDn to scroll ", 11, 21, kFrameAttr);
+    WriteAt(con.screen, " Esc to Exit ", 43, 21, kFrameAttr);
     int top = 0;
     for (;;) {
-        DrawViewerLines(p, top);
+        DrawViewerLines(con.screen, doc, top);
         const std::uint8_t c = ConsoleReadChar(con);
         if (c == 0) {
             top = std::clamp(MovedTop(top, ConsoleReadChar(con)), 0, kLastTop);

@@ -4,8 +4,9 @@
 
 namespace charvo {
 
-struct Program;
+struct ChartDocument;
+struct TextUi;
 
-void SaveOrderViewer(Program& p);
+void SaveOrderViewer(TextUi p, const ChartDocument& doc);
 
 }  // namespace charvo

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "files/document_file.h"
+#include "files/file_context.h"
 #include "files/file_dialogs.h"
-#include "shell/program.h"
 #include "textui/console.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -19,10 +20,9 @@ namespace charvo {
 
 namespace {
 
-constexpr std::uint8_t kWindowAttr = 0x50;  // black on magenta, the entries too
-constexpr std::uint8_t kFrameAttr = 0x60;   // black on brown
-constexpr std::uint8_t kHighlightAttr = 0x0E;
-constexpr int kDoubleLine = 2;
+constexpr std::uint8_t kWindowAttr = AttrOf(TextRole::Directory);  // the entries too
+constexpr std::uint8_t kFrameAttr = AttrOf(TextRole::DirectoryFrame);
+constexpr std::uint8_t kHighlightAttr = AttrOf(TextRole::DirectoryHighlight);
 constexpr int kFirstRow = 6;
 constexpr int kLastRow = 14;
 constexpr int kSlotColumns[3] = {13, 30, 47};
@@ -75,23 +75,23 @@ PString<12> ExtensionLast(const PString<12>& entry) {
 
 // --- Drawing -----------------------------------------------------------
 
-void DrawEntry(Program& p, const FileListing& list, int index, int slot, int row,
+void DrawEntry(FileContext p, const FileListing& list, int index, int slot, int row,
                std::uint8_t attr) {
     if (index < 1 || index > list.ListCount) return;
     WriteAt(p.console.screen, list.FileList[index].view(), kSlotColumns[slot], row, attr);
 }
 
-void DrawLine(Program& p, const FileListing& list, int first, int row) {
+void DrawLine(FileContext p, const FileListing& list, int first, int row) {
     for (int slot = 0; slot < 3; ++slot)
         DrawEntry(p, list, first + slot, slot, row, kWindowAttr);
 }
 
-void DrawHighlight(Program& p, const FileListing& list, std::uint8_t attr) {
+void DrawHighlight(FileContext p, const FileListing& list, std::uint8_t attr) {
     DrawEntry(p, list, list.HighlightIndex, list.slot, list.row, attr);
 }
 
 // The list from the top with entry 1 highlighted.
-void DrawList(Program& p, FileListing& list) {
+void DrawList(FileContext p, FileListing& list) {
     ConsoleClearWindow(p.console);
     const int shown = std::min(list.ListCount, 3 * (kLastRow - kFirstRow + 1));
     for (int k = 1; k <= shown; ++k)
@@ -103,20 +103,20 @@ void DrawList(Program& p, FileListing& list) {
 }
 
 // The window's lines move up one; a blank line enters at the bottom.
-void ScrollLinesUp(Program& p) {
+void ScrollLinesUp(FileContext p) {
     ConsoleGoto(p.console, 1, 1);
     ConsoleDeleteLine(p.console);
 }
 
 // The window's lines move down one; a blank line enters at the top.
-void ScrollLinesDown(Program& p) {
+void ScrollLinesDown(FileContext p) {
     ConsoleGoto(p.console, 1, 1);
     ConsoleInsertLine(p.console);
 }
 
 // --- Moving the highlight ------------------------------------------------
 
-void StepUp(Program& p, FileListing& list) {
+void StepUp(FileContext p, FileListing& list) {
     if (list.HighlightIndex <= 3) return;
     const int rowStart = list.HighlightIndex - list.slot;
     if (list.row != kFirstRow) {
@@ -128,7 +128,7 @@ void StepUp(Program& p, FileListing& list) {
     list.HighlightIndex -= 3;
 }
 
-void StepDown(Program& p, FileListing& list) {
+void StepDown(FileContext p, FileListing& list) {
     const int rowStart = list.HighlightIndex - list.slot;
     if (rowStart + 3 > list.ListCount) return;
     const bool entryBelow = list.HighlightIndex + 3 <= list.ListCount;
@@ -148,7 +148,7 @@ void StepDown(Program& p, FileListing& list) {
     }
 }
 
-void StepRight(Program& p, FileListing& list) {
+void StepRight(FileContext p, FileListing& list) {
     if (list.HighlightIndex >= list.ListCount) return;
     if (list.slot < 2) {
         ++list.slot;
@@ -164,7 +164,7 @@ void StepRight(Program& p, FileListing& list) {
     ++list.HighlightIndex;
 }
 
-void StepLeft(Program& p, FileListing& list) {
+void StepLeft(FileContext p, FileListing& list) {
     if (list.slot > 0) {
         --list.slot;
     } else if (list.HighlightIndex > 1) {
@@ -182,7 +182,8 @@ void StepLeft(Program& p, FileListing& list) {
 }
 
 // Every move, even one that cannot be made, redraws the highlight.
-void Move(Program& p, FileListing& list, void (*step)(Program&, FileListing&), int times = 1) {
+void Move(FileContext p, FileListing& list, void (*step)(FileContext, FileListing&),
+          int times = 1) {
     for (int i = 0; i < times; ++i) {
         DrawHighlight(p, list, kWindowAttr);
         step(p, list);
@@ -199,7 +200,7 @@ void WaitForEsc(Console& con) {
     }
 }
 
-void ShowNothingToList(Program& p, std::string_view message) {
+void ShowNothingToList(FileContext p, std::string_view message) {
     Console& con = p.console;
     ConsoleWrite(con, message);
     for (int i = 0; i < 3; ++i)
@@ -208,9 +209,16 @@ void ShowNothingToList(Program& p, std::string_view message) {
     WaitForEsc(con);
 }
 
-void ShowHelp(Program& p) {
+void ShowDirectoryHelp(FileContext p) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 18, 7, 57, 13, 0x60, 0x70, kDoubleLine, 1, 1, "Directory Help");
+    OpenFrame(con, p.windows,
+              {.rect = {18, 7, 57, 13},
+               .attr = AttrOf(TextRole::DirectoryHelp),
+               .frameAttr = AttrOf(TextRole::DirectoryHelpFrame),
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = "Directory Help"});
     ConsoleWrite(con, " Use \x1B/\x1A/\x18/\x19/PgUp/PgDn to HiLit file.");
     ConsoleWriteLine(con);
     ConsoleWrite(con, " F - sort directory by FileName.");
@@ -220,7 +228,8 @@ void ShowHelp(Program& p) {
     ConsoleWrite(con, " G (or ENTER) -  \"GET\" HiLited file.");
     ConsoleWriteLine(con);
     ConsoleWrite(con, " D - Delete HiLited file.");
-    WriteAt(con.screen, " Hit any key to return to Directory.", 20, 13, 0x70);
+    WriteAt(con.screen, " Hit any key to return to Directory.", 20, 13,
+            AttrOf(TextRole::DirectoryHelpFrame));
     WaitAnyKey(con);
     CloseFrame(con, p.windows);
 }
@@ -251,7 +260,7 @@ void RemoveEntry(FileListing& list, int index) {
     --list.ListCount;
 }
 
-void DeleteHighlighted(Program& p, FileListing& list) {
+void DeleteHighlighted(FileContext p, FileListing& list) {
     Console& con = p.console;
     const std::string name = WithoutBlanks(list.FileList[list.HighlightIndex].view());
     list.SelectedName = name;
@@ -259,7 +268,14 @@ void DeleteHighlighted(Program& p, FileListing& list) {
     p.documentFile.Close();
     ShowCursor(con);
 
-    OpenFrame(con, p.windows, 14, 8, 61, 12, 0x4F, 0x70, kDoubleLine, 1, 1, "FILE DELETE!");
+    OpenFrame(con, p.windows,
+              {.rect = {14, 8, 61, 12},
+               .attr = AttrOf(TextRole::DeleteQuestion),
+               .frameAttr = AttrOf(TextRole::DeleteFrame),
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = "FILE DELETE!"});
     ConsoleWrite(con, "You are about to delete the following file:");
     ConsoleWriteLine(con);
     ConsoleWrite(con, "\"" + name + "\"");
@@ -284,7 +300,7 @@ void DeleteHighlighted(Program& p, FileListing& list) {
     HideCursor(con);
 }
 
-void ExtendedKey(Program& p, FileListing& list, std::uint8_t scan) {
+void ExtendedKey(FileContext p, FileListing& list, std::uint8_t scan) {
     switch (scan) {
         case Scan::Up:
             Move(p, list, StepUp);
@@ -305,7 +321,7 @@ void ExtendedKey(Program& p, FileListing& list, std::uint8_t scan) {
             Move(p, list, StepDown, kPageLines);
             break;
         case Scan::F1:
-            ShowHelp(p);
+            ShowDirectoryHelp(p);
             break;
         default:
             break;
@@ -423,7 +439,7 @@ void SortByExtension(FileListing& list) {
     list.FileList = work;
 }
 
-bool DirectoryBrowser(Program& p, FileListing& list) {
+bool DirectoryBrowser(FileContext p, FileListing& list) {
     Console& con = p.console;
     list = FileListing{};
     WriteAt(
@@ -482,13 +498,20 @@ bool DirectoryBrowser(Program& p, FileListing& list) {
     }
 }
 
-void DirectoryCommand(Program& p) {
+void DirectoryCommand(FileContext p) {
     std::string folder = p.directory.string();
     // The end of a long path says more about where one is than its start.
     if (folder.size() > kTitleFolderLength)
         folder = "..." + folder.substr(folder.size() - (kTitleFolderLength - 3));
-    OpenFrame(p.console, p.windows, 10, 5, 65, 15, kWindowAttr, kFrameAttr, kDoubleLine, 1, 1,
-              "DIRECTORY " + folder);
+    const std::string title = "DIRECTORY " + folder;
+    OpenFrame(p.console, p.windows,
+              {.rect = {10, 5, 65, 15},
+               .attr = kWindowAttr,
+               .frameAttr = kFrameAttr,
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = title});
     FileListing list;
     const bool chosen = DirectoryBrowser(p, list);
     CloseFrame(p.console, p.windows);

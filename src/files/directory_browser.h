@@ -10,7 +10,7 @@
 
 namespace charvo {
 
-struct Program;
+struct FileContext;
 
 constexpr int kMaxListEntries = 300;
 
@@ -47,10 +47,10 @@ void ListSort(FileTable& table, int low, int high);
 
 // Runs inside the directory window: true when a file was chosen, its name
 // (without blanks) then in SelectedName.
-bool DirectoryBrowser(Program& p, FileListing& list);
+bool DirectoryBrowser(FileContext p, FileListing& list);
 
 // Files menu item 3. When a file was chosen LastKey holds the Get dialog's
 // result ('Y' when it was loaded); otherwise LastKey is left as it was.
-void DirectoryCommand(Program& p);
+void DirectoryCommand(FileContext p);
 
 }  // namespace charvo

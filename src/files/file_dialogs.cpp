@@ -9,8 +9,9 @@
 
 #include "document/chart_document.h"
 #include "files/document_file.h"
-#include "shell/program.h"
+#include "files/file_context.h"
 #include "textui/console.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -21,22 +22,30 @@ namespace {
 constexpr int kNameLength = 8;
 constexpr std::string_view kExtension = ".CVO";
 
-// The dialogs' colours: black on cyan (Save), on magenta (Get), on green (Reset).
-constexpr std::uint8_t kSaveAttr = 0x30;
-constexpr std::uint8_t kSaveLegendAttr = 0x31;
-constexpr std::uint8_t kGetAttr = 0x50;
-constexpr std::uint8_t kGetLegendAttr = 0x51;
-constexpr std::uint8_t kResetAttr = 0x20;
-constexpr int kDoubleLine = 2;
+constexpr std::uint8_t kSaveAttr = AttrOf(TextRole::SaveDialog);
+constexpr std::uint8_t kSaveLegendAttr = AttrOf(TextRole::SaveLegend);
+constexpr std::uint8_t kGetAttr = AttrOf(TextRole::GetDialog);
+constexpr std::uint8_t kGetLegendAttr = AttrOf(TextRole::GetLegend);
+constexpr std::uint8_t kResetAttr = AttrOf(TextRole::ResetDialog);
+
+// The three dialogs open alike: a double frame with a shadow, in one colour.
+FrameSpec DialogFrame(TextWindow rect, std::uint8_t attr, std::string_view title) {
+    return {.rect = rect,
+            .attr = attr,
+            .frameAttr = attr,
+            .style = FrameStyle::kDouble,
+            .shadow = true,
+            .title = title};
+}
 
 constexpr std::string_view kCurrentFileLegend = " ENTER with no filename assumes the current file ";
 constexpr std::string_view kPressAnyKeySave = "                    Press any key....";
 constexpr std::string_view kPressAnyKeyGet = "                  Press any key....";
 
-void SetLastKey(Program& p, std::uint8_t code) {
+void SetLastKey(FileContext p, std::uint8_t code) {
     p.flags.LastKey.code = code;
 }
-std::uint8_t LastKeyCode(const Program& p) {
+std::uint8_t LastKeyCode(FileContext p) {
     return p.flags.LastKey.code;
 }
 
@@ -63,7 +72,7 @@ std::uint8_t ReadAnswer(Console& con) {
 
 // The dialogs' framed complaint: a beep, the message, an empty line and a
 // prompt, then any key; the caller then leaves 27 in LastKey.
-void Complain(Program& p, std::string_view message, std::string_view pressAnyKey) {
+void Complain(FileContext p, std::string_view message, std::string_view pressAnyKey) {
     Console& con = p.console;
     ConsoleGoto(con, 4, 3);
     Beep(con);
@@ -77,12 +86,12 @@ void Complain(Program& p, std::string_view message, std::string_view pressAnyKey
 
 // The name line over a dialog's questions; the name is shown as the field
 // showed it.
-void ShowSaveOf(Program& p) {
+void ShowSaveOf(FileContext p) {
     WriteAtInterior(p.console, 16, 1, "Save of: ");
     WriteGlyphs(p.console, p.files.WorkFileName.view());
 }
 
-void ShowGetOf(Program& p) {
+void ShowGetOf(FileContext p) {
     WriteAtInterior(p.console, 6, 1, "  Get: ");
     WriteGlyphs(p.console, p.files.WorkFileName.view());
 }
@@ -100,7 +109,7 @@ bool NameTakenByNonFile(const std::filesystem::path& path) {
 }
 
 // Asks before an existing file is replaced: 'Y' or 'N' in LastKey.
-void AskOverwrite(Program& p) {
+void AskOverwrite(FileContext p) {
     Console& con = p.console;
     ConsoleGoto(con, 2, 3);
     Beep(con);
@@ -115,7 +124,7 @@ void AskOverwrite(Program& p) {
 
 // Reads the open file into the document, which only a complete read
 // replaces.
-void LoadOpenFile(Program& p) {
+void LoadOpenFile(FileContext p) {
     const bool complete = ReadDocument(p.documentFile, p.doc, /*strict=*/true);
     p.documentFile.Close();
     if (complete) {
@@ -129,7 +138,7 @@ void LoadOpenFile(Program& p) {
 
 }  // namespace
 
-void EnterFileName(Program& p) {
+void EnterFileName(FileContext p) {
     Console& con = p.console;
     WriteAtInterior(con, 1, 1, " Since Charvo has a special format requirement,");
     ConsoleWriteLine(con);
@@ -166,9 +175,9 @@ void EnterFileName(Program& p) {
     if (name == kExtension) name = p.run.CurrentFileName;
 }
 
-void SaveDialog(Program& p) {
+void SaveDialog(FileContext p) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 10, 4, 65, 11, kSaveAttr, kSaveAttr, kDoubleLine, 1, 0, "SAVE");
+    OpenFrame(con, p.windows, DialogFrame({10, 4, 65, 11}, kSaveAttr, "SAVE"));
     WriteAt(con.screen, kCurrentFileLegend, 12, 11, kSaveLegendAttr);
     ShowCursor(con);
     WriteAtInterior(con, 1, 5, " Enter file name to save to : \xAF        \xAE.CVO");
@@ -188,7 +197,7 @@ void SaveDialog(Program& p) {
     HideCursor(con);
 }
 
-void WriteDocument(Program& p) {
+void WriteDocument(FileContext p) {
     Console& con = p.console;
     const std::string_view name = p.files.WorkFileName.view();
     // Saving over a name writes to the file that already has it, whatever
@@ -211,9 +220,9 @@ void WriteDocument(Program& p) {
     p.run.CurrentFileName = p.files.WorkFileName;
 }
 
-void GetDialog(Program& p, int ask) {
+void GetDialog(FileContext p, int ask) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 10, 3, 65, 10, kGetAttr, kGetAttr, kDoubleLine, 1, 0, "GET");
+    OpenFrame(con, p.windows, DialogFrame({10, 3, 65, 10}, kGetAttr, "GET"));
     if (ask != 0) WriteAt(con.screen, kCurrentFileLegend, 12, 10, kGetLegendAttr);
     ShowCursor(con);
     const bool entry = ask == 1;
@@ -249,9 +258,9 @@ void GetDialog(Program& p, int ask) {
     HideCursor(con);
 }
 
-void ResetDialog(Program& p) {
+void ResetDialog(FileContext p) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 10, 6, 65, 15, kResetAttr, kResetAttr, kDoubleLine, 1, 0, "RESET");
+    OpenFrame(con, p.windows, DialogFrame({10, 6, 65, 15}, kResetAttr, "RESET"));
     WriteAt(con.screen, " Any key other than \"Y\" assumes \"N\" and returns. ", 12, 15,
             kResetAttr);
     ShowCursor(con);

@@ -5,29 +5,29 @@
 
 namespace charvo {
 
-struct Program;
+struct FileContext;
 
 // The 8-character name field at interior (32, 5) of the caller's window.
 // Leaves the name with ".CVO" in WorkFileName (CurrentFileName when nothing
 // was typed) and the key that ended the entry, Enter or Esc, in LastKey.
-void EnterFileName(Program& p);
+void EnterFileName(FileContext p);
 
 // Files, Save. LastKey: 'Y' written, 'N' overwrite declined, 27 cancelled,
 // invalid name or the write failed. CurrentFileName changes only on 'Y'.
-void SaveDialog(Program& p);
+void SaveDialog(FileContext p);
 
 // Writes the document to WorkFileName inside the open Save window. LastKey:
 // 'Y' written (CurrentFileName := WorkFileName), 27 invalid name or failure.
-void WriteDocument(Program& p);
+void WriteDocument(FileContext p);
 
 // Files, Get with ask = 1 (the user types the name); the directory browser
 // calls it with ask = 0 and WorkFileName set. LastKey: 'Y' the document was
 // replaced, 27 cancelled, no such file or unreadable, else the declining key.
-void GetDialog(Program& p, int ask);
+void GetDialog(FileContext p, int ask);
 
 // Files, Reset: asks and leaves the key, as typed, in LastKey and its window
 // open; the caller closes it with CloseFrame and applies the defaults on 'Y'
 // or 'y'.
-void ResetDialog(Program& p);
+void ResetDialog(FileContext p);
 
 }  // namespace charvo

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "menus/key_legends.h"
+#include "menus/menu_context.h"
 #include "menus/menu_tree.h"
-#include "shell/program.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -44,27 +44,34 @@ void FillHelpLines(HelpState& help) {
     };
 }
 
-void ShowHelp(Program& p, int topic, int legend, std::string_view name) {
+void ShowHelp(MenuUi p, int topic, Legend legend, std::string_view name) {
     Console& con = p.console;
     HideCursor(con);
     const HelpTopicRecord& h = p.menus.HelpTopics[topic];
     p.windows.WindowExplode = h.explode;
     p.windows.WindowShadow = h.shadow;
-    ShowLegend(p, h.legend);
+    ShowLegend(con, h.legend);
     const std::string title = " Help for \"" + std::string(name) + "\" ";
-    OpenWindow(con, p.windows, h.topRow, h.leftColumn, h.height, h.width, h.attr, h.frameAttr,
-               h.frameKind, title);
+    OpenWindow(con, p.windows,
+               {.row = h.topRow,
+                .column = h.leftColumn,
+                .height = h.height,
+                .width = h.width,
+                .attr = h.attr,
+                .frameAttr = h.frameAttr,
+                .frameKind = h.frameKind,
+                .title = title});
     for (int j = h.firstLine; j <= h.lastLine; ++j)
         WriteText(con, h.topRow + 1 + (j - h.firstLine), h.leftColumn + 2, AttrCurrent,
                   p.help.HelpLines[j]);
     for (;;) {
         p.flags.LastKey = ReadKeyEvent(con);
         if (p.flags.LastKey.extended && p.flags.LastKey.code == Scan::F1) break;
-        if (!p.flags.LastKey.extended && p.flags.LastKey.code == Key::Esc) break;
+        if (IsEsc(p.flags.LastKey)) break;
     }
     p.flags.LastKey = KeyEvent{false, ' '};
     CloseWindow(con, p.windows);
-    ShowLegend(p, legend);
+    ShowLegend(con, legend);
     SetCursorVisible(con, p.help.HelpCursorShown ? 1 : 0);
     p.windows.WindowExplode = 0;
 }

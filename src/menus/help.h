@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "menus/key_legends.h"
+
 namespace charvo {
 
-struct Program;
+struct MenuUi;
 
 constexpr int kHelpLineCount = 27;
 
@@ -21,6 +23,6 @@ void FillHelpLines(HelpState& help);
 
 // Shows help topic 1..9 until Esc or F1; afterwards shows `legend` and
 // leaves a blank in LastKey, so the caller's loop does not end on that Esc.
-void ShowHelp(Program& p, int topic, int legend, std::string_view name);
+void ShowHelp(MenuUi p, int topic, Legend legend, std::string_view name);
 
 }  // namespace charvo

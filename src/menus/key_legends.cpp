@@ -1,6 +1,6 @@
 #include "menus/key_legends.h"
 
-#include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
@@ -37,9 +37,10 @@ const std::array<std::string, kLegendCount + 1>& KeyLegends() {
     return legends;
 }
 
-void ShowLegend(Program& p, int number) {
+void ShowLegend(Console& con, Legend legend) {
+    const int number = static_cast<int>(legend);
     if (number < 1 || number > kLegendCount) return;
-    WriteText(p.console, kLegendRow, 2, 0x70, KeyLegends()[number]);
+    WriteText(con, kLegendRow, 2, AttrOf(TextRole::Legend), KeyLegends()[number]);
 }
 
 }  // namespace charvo

@@ -4,10 +4,10 @@
 
 #include "menus/help.h"
 #include "menus/key_legends.h"
+#include "menus/menu_context.h"
 #include "menus/menu_tree.h"
 #include "menus/setting_entry.h"
-#include "shell/dispatcher.h"
-#include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -20,19 +20,12 @@ constexpr KeyEvent kEnter{false, Key::Enter};
 constexpr std::uint8_t kNumLockBit = 0x20;
 constexpr char kMarker = '\x10';
 
-bool IsEsc(const KeyEvent& k) {
-    return !k.extended && k.code == Key::Esc;
-}
-bool IsEnter(const KeyEvent& k) {
-    return !k.extended && k.code == Key::Enter;
-}
-
 // Hot keys are ASCII letters; other bytes stay as they are whatever the locale.
 char Upper(std::uint8_t c) {
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
 }
 
-MenuRecord& CurrentTop(Program& p) {
+MenuRecord& CurrentTop(MenuContext p) {
     return p.menus.TopMenus[p.menus.CurrentTopMenu];
 }
 
@@ -40,19 +33,19 @@ MenuRecord& CurrentTop(Program& p) {
 // shows brighter inside the bar than one reached by the cursor keys.
 std::uint8_t LetterAttr(std::uint8_t attr, bool byLetter) {
     switch (attr) {
-        case 0x4F:
-            return 0x4B;
-        case 0x02:
-        case 0x03:
-            return byLetter ? 0x0C : 0x06;
-        case 0x74:
-            return 0x79;
+        case AttrOf(TextRole::TopMenuHighlight):
+            return AttrOf(TextRole::TopMenuHotLetter);
+        case AttrOf(TextRole::SubMenuHighlight):
+        case AttrOf(TextRole::AnnotationHighlight):
+            return AttrOf(byLetter ? TextRole::TypedHotLetter : TextRole::SubMenuHotLetter);
+        case AttrOf(TextRole::TopMenu):
+            return AttrOf(TextRole::BarTitleHotKey);
         default:
             return static_cast<std::uint8_t>(attr + 12);
     }
 }
 
-void PaintRow(Program& p, const MenuRecord& m, int item, std::uint8_t attr, bool byLetter) {
+void PaintRow(MenuContext p, const MenuRecord& m, int item, std::uint8_t attr, bool byLetter) {
     if (item < 1 || item > m.itemCount) return;
     FillAttr(p.console, m.topRow + item, m.leftColumn + 1, 1, m.width - 2, attr);
     SetCellAttr(p.console.screen, m.leftColumn + 3, m.topRow + item, LetterAttr(attr, byLetter));
@@ -60,24 +53,30 @@ void PaintRow(Program& p, const MenuRecord& m, int item, std::uint8_t attr, bool
 
 // The key came from the replay: if it opened nothing that took the rest of
 // the path, the path cannot be followed any further from here.
-void EndStalledReplay(Program& p, bool replayed) {
+void EndStalledReplay(MenuContext p, bool replayed) {
     if (replayed && p.flags.ReplayActive && !p.flags.LeaveMenus) p.flags.ReplayActive = false;
 }
 
-void AppendToPath(Program& p, char letter) {
+void AppendToPath(MenuContext p, char letter) {
     p.menus.ContextPath.Append(letter);  // a full path keeps its six letters
 }
 
 // The keys that move a menu's highlight; in a sub-menu Home and End do too
 // (in a pull-down they switch menus). Returns whether the key was one.
-bool HighlightKey(Program& p, MenuRecord& m, std::uint8_t code, bool homeAndEnd) {
-    int direction = 0;
-    if (code == Scan::Up) direction = 1;
-    if (code == Scan::Down) direction = 2;
-    if (code == Scan::PgUp || (homeAndEnd && code == Scan::Home)) direction = 4;
-    if (code == Scan::PgDn || (homeAndEnd && code == Scan::End)) direction = 5;
-    if (direction == 0) return false;
-    MoveHighlight(p, m, direction);
+bool HighlightKey(MenuContext p, MenuRecord& m, std::uint8_t code, bool homeAndEnd) {
+    HighlightMove move;
+    if (code == Scan::Up) {
+        move = HighlightMove::Up;
+    } else if (code == Scan::Down) {
+        move = HighlightMove::Down;
+    } else if (code == Scan::PgUp || (homeAndEnd && code == Scan::Home)) {
+        move = HighlightMove::First;
+    } else if (code == Scan::PgDn || (homeAndEnd && code == Scan::End)) {
+        move = HighlightMove::Last;
+    } else {
+        return false;
+    }
+    MoveHighlight(p, m, move);
     return true;
 }
 
@@ -89,7 +88,7 @@ int Wrap(int value, int count) {
 
 }  // namespace
 
-void ReplayNextKey(Program& p) {
+void ReplayNextKey(MenuContext p) {
     if (!p.flags.ReplayActive) return;
     if (p.menus.ReplayPath.empty()) {
         p.flags.ReplayActive = false;
@@ -100,7 +99,7 @@ void ReplayNextKey(Program& p) {
     p.flags.LastKey.extended = false;
 }
 
-void OpenMenus(Program& p) {
+void OpenMenus(MenuContext p) {
     p.flags.LeaveMenus = false;
     HideCursor(p.console);
     if (IsEsc(p.flags.LastKey)) {
@@ -115,24 +114,26 @@ void OpenMenus(Program& p) {
     ShowCursor(p.console);
 }
 
-void HighlightBarTitle(Program& p) {
+void HighlightBarTitle(MenuContext p) {
     const MenuRecord& m = CurrentTop(p);
-    FillAttr(p.console, 1, m.barColumn, 1, static_cast<int>(m.title.size()) + 2, 0x74);
-    FillAttr(p.console, 1, m.barColumn, 1, 2, 0x79);
+    FillAttr(p.console, 1, m.barColumn, 1, static_cast<int>(m.title.size()) + 2,
+             AttrOf(TextRole::BarTitle));
+    FillAttr(p.console, 1, m.barColumn, 1, 2, AttrOf(TextRole::BarTitleHotKey));
 }
 
-void DrawMenuBar(Program& p) {
-    FillAttr(p.console, 1, 1, 1, p.menus.columns, 0x4F);
+void DrawMenuBar(MenuContext p) {
+    FillAttr(p.console, 1, 1, 1, p.menus.columns, AttrOf(TextRole::MainFrame));
     const int columns[kTopMenuCount] = {6, 18, 25, 34, 42, 57, 64, 72};
     for (int m = 0; m < kTopMenuCount; ++m)
-        WriteText(p.console, 1, columns[m], 0x43, std::string(1, p.menus.MenuBarKeys[m]));
+        WriteText(p.console, 1, columns[m], AttrOf(TextRole::MenuBarHotKey),
+                  std::string(1, p.menus.MenuBarKeys[m]));
 }
 
-void RunMenuBar(Program& p) {
+void RunMenuBar(MenuContext p) {
     int previous = p.menus.CurrentTopMenu;
     HighlightBarTitle(p);
     ReplayNextKey(p);
-    if (!p.flags.ReplayActive) ShowLegend(p, 2);
+    if (!p.flags.ReplayActive) ShowLegend(p.console, Legend::MenuBar);
     do {
         const bool replayed = p.flags.ReplayActive;
         if (!replayed) p.flags.LastKey = ReadKeyEvent(p.console);
@@ -155,7 +156,7 @@ void RunMenuBar(Program& p) {
                     current = kTopMenuCount;
                     break;
                 case Scan::F1:
-                    ShowHelp(p, 2, 2, "Main (Top) Menu");
+                    ShowHelp(p, 2, Legend::MenuBar, "Main (Top) Menu");
                     break;
                 case Scan::F2:
                     p.flags.LeaveMenus = true;
@@ -186,21 +187,21 @@ void RunMenuBar(Program& p) {
 }
 
 // The other extended keys of a pull-down.
-static void PullDownKey(Program& p, MenuRecord& m, std::uint8_t code) {
+static void PullDownKey(MenuContext p, MenuRecord& m, std::uint8_t code) {
     switch (code) {
         case Scan::Left:
-            SwitchTopMenu(p, 8);
+            SwitchTopMenu(p, MenuSwitch::Previous);
             break;
         case Scan::Right:
-            SwitchTopMenu(p, 9);
+            SwitchTopMenu(p, MenuSwitch::Next);
             break;
         case Scan::Home:
         case Scan::CtrlLeft:
-            SwitchTopMenu(p, 7);
+            SwitchTopMenu(p, MenuSwitch::First);
             break;
         case Scan::End:
         case Scan::CtrlRight:
-            SwitchTopMenu(p, 10);
+            SwitchTopMenu(p, MenuSwitch::Last);
             break;
         case Scan::F1:
             ShowHelp(p, m.helpTopic, m.legend, m.title);
@@ -213,14 +214,14 @@ static void PullDownKey(Program& p, MenuRecord& m, std::uint8_t code) {
     }
 }
 
-void RunPullDown(Program& p) {
+void RunPullDown(MenuContext p) {
     p.menus.CurrentLevel = 0;
     if (!p.flags.ReplayActive)
         p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[p.menus.CurrentTopMenu - 1]);
     HighlightBarTitle(p);
     DrawMenu(p, CurrentTop(p));
     ReplayNextKey(p);
-    if (!p.flags.ReplayActive) ShowLegend(p, CurrentTop(p).legend);
+    if (!p.flags.ReplayActive) ShowLegend(p.console, CurrentTop(p).legend);
     do {
         MenuRecord& m = CurrentTop(p);
         const bool replayed = p.flags.ReplayActive;
@@ -238,12 +239,12 @@ void RunPullDown(Program& p) {
     CloseWindow(p.console, p.windows);
     if (!p.flags.LeaveMenus) {
         p.menus.ContextPath.Clear();
-        ShowLegend(p, 2);
+        ShowLegend(p.console, Legend::MenuBar);
     }
 }
 
 // The other extended keys of a sub-menu: Left and Right do nothing here.
-static void SubMenuKey(Program& p, MenuRecord& m, const MenuRecord& parent, std::uint8_t code) {
+static void SubMenuKey(MenuContext p, MenuRecord& m, const MenuRecord& parent, std::uint8_t code) {
     switch (code) {
         case Scan::F1:
             ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem]);
@@ -256,14 +257,14 @@ static void SubMenuKey(Program& p, MenuRecord& m, const MenuRecord& parent, std:
     }
 }
 
-void RunSubMenu(Program& p, MenuRecord& parent, int subMenu) {
+void RunSubMenu(MenuContext p, MenuRecord& parent, int subMenu) {
     MenuRecord& m = p.menus.SubMenus[subMenu];
     p.menus.CurrentLevel = subMenu;
     if (!p.flags.ReplayActive) AppendToPath(p, parent.hotKeys[parent.highlightedItem - 1]);
     MarkOpenItem(p, 1, parent);
     DrawMenu(p, m);
     ReplayNextKey(p);
-    if (!p.flags.ReplayActive) ShowLegend(p, m.legend);
+    if (!p.flags.ReplayActive) ShowLegend(p.console, m.legend);
     do {
         const bool replayed = p.flags.ReplayActive;
         if (!replayed) p.flags.LastKey = ReadKeyEvent(p.console);
@@ -282,7 +283,7 @@ void RunSubMenu(Program& p, MenuRecord& parent, int subMenu) {
     MarkOpenItem(p, 0, parent);
 }
 
-void HandleMenuLetter(Program& p, MenuRecord& m) {
+void HandleMenuLetter(MenuContext p, MenuRecord& m) {
     const KeyEvent key = p.flags.LastKey;
     if (key.code == Key::Slash) p.flags.ToMainMenu = true;
     const std::size_t found =
@@ -298,7 +299,7 @@ void HandleMenuLetter(Program& p, MenuRecord& m) {
     if (h < 1 || h > m.itemCount) return;
     switch (m.kinds[h]) {
         case ItemSubMenu:
-            for (int s : {4, 5, 6})
+            for (int s : {SubMenu::TitleItems, SubMenu::NoteItems, SubMenu::ChartLine})
                 p.menus.SubMenus[s].topRow = h + 2;
             ChooseItem(p, m);
             RunSubMenu(p, m, m.links[h]);
@@ -315,7 +316,7 @@ void HandleMenuLetter(Program& p, MenuRecord& m) {
     }
 }
 
-void ChooseItem(Program& p, MenuRecord& m) {
+void ChooseItem(MenuContext p, MenuRecord& m) {
     const int h = m.highlightedItem;
     if (m.selectionType == DirectSelection) {
         if (m.markers[h] != 0) return;
@@ -327,27 +328,33 @@ void ChooseItem(Program& p, MenuRecord& m) {
         WriteText(p.console, m.topRow + h, m.leftColumn + 2, AttrCurrent, std::string(1, kMarker));
         m.markedItem = h;
     }
-    DispatchCommand(p, p.menus.CurrentTopMenu, p.menus.CurrentLevel, h);
+    p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, h);
 }
 
-void RunInputAreaFromMenu(Program& p, MenuRecord& m, int area) {
+void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area) {
     MarkOpenItem(p, 1, m);
     ShowInputArea(p, area, m);
     RunInputArea(p, area, m);
     if (IsEnter(p.flags.LastKey))
-        DispatchCommand(p, p.menus.CurrentTopMenu, p.menus.CurrentLevel, m.highlightedItem);
+        p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, m.highlightedItem);
     p.flags.LastKey = kBlank;
     HideCursor(p.console);
     CloseWindow(p.console, p.windows);
     MarkOpenItem(p, 0, m);
 }
 
-void DrawMenu(Program& p, MenuRecord& m) {
+void DrawMenu(MenuContext p, MenuRecord& m) {
     const int t = m.topRow;
     const int l = m.leftColumn;
     const int w = m.width;
-    OpenWindow(p.console, p.windows, t, l, m.itemCount + 2, w, m.normalAttr, m.frameAttr,
-               m.frameKind, "");
+    OpenWindow(p.console, p.windows,
+               {.row = t,
+                .column = l,
+                .height = m.itemCount + 2,
+                .width = w,
+                .attr = m.normalAttr,
+                .frameAttr = m.frameAttr,
+                .frameKind = m.frameKind});
     for (int i = 1; i <= m.itemCount; ++i) {
         if (m.markers[i] != 0)
             WriteText(p.console, t + i, l + 2, AttrCurrent, std::string(1, kMarker));
@@ -365,12 +372,12 @@ void DrawMenu(Program& p, MenuRecord& m) {
     SetCellAttr(p.console.screen, l + 3, t + m.highlightedItem, LetterAttr(m.highlightAttr, false));
 }
 
-void MoveHighlight(Program& p, MenuRecord& m, int direction) {
+void MoveHighlight(MenuContext p, MenuRecord& m, HighlightMove move) {
     const int n = m.itemCount;
     if (n == 0) return;
     PaintRow(p, m, m.highlightedItem, m.normalAttr, false);
     int h = m.highlightedItem;
-    int step = direction;
+    int step = static_cast<int>(move);
     for (int guard = 0; guard <= n; ++guard) {
         switch (step) {
             case 1:
@@ -396,33 +403,31 @@ void MoveHighlight(Program& p, MenuRecord& m, int direction) {
     PaintRow(p, m, h, m.highlightAttr, false);
 }
 
-void SwitchTopMenu(Program& p, int direction) {
+void SwitchTopMenu(MenuContext p, MenuSwitch to) {
     CloseWindow(p.console, p.windows);
     DrawMenuBar(p);
     int& current = p.menus.CurrentTopMenu;
-    switch (direction) {
-        case 8:
+    switch (to) {
+        case MenuSwitch::Previous:
             current = Wrap(current - 1, kTopMenuCount);
             break;
-        case 9:
+        case MenuSwitch::Next:
             current = Wrap(current + 1, kTopMenuCount);
             break;
-        case 7:
+        case MenuSwitch::First:
             current = 1;
             break;
-        case 10:
+        case MenuSwitch::Last:
             current = kTopMenuCount;
-            break;
-        default:
             break;
     }
     HighlightBarTitle(p);
     DrawMenu(p, CurrentTop(p));
-    ShowLegend(p, CurrentTop(p).legend);
+    ShowLegend(p.console, CurrentTop(p).legend);
     p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[current - 1]);
 }
 
-void MarkOpenItem(Program& p, int flag, MenuRecord& m) {
+void MarkOpenItem(MenuContext p, int flag, MenuRecord& m) {
     const int row = m.topRow + m.highlightedItem;
     const bool left = m.childSide == OpensLeft;
     const std::string mark(1, flag == 0 ? ' ' : (left ? '\xAE' : '\xAF'));
@@ -430,19 +435,19 @@ void MarkOpenItem(Program& p, int flag, MenuRecord& m) {
     const int second = left ? m.leftColumn + m.width - 2 : m.leftColumn + m.width - 3;
     WriteText(p.console, row, first, m.highlightAttr, mark);
     WriteText(p.console, row, second, m.highlightAttr, mark);
-    if (flag == 0 && !p.flags.LeaveMenus) ShowLegend(p, m.legend);
+    if (flag == 0 && !p.flags.LeaveMenus) ShowLegend(p.console, m.legend);
 }
 
-void NumLockOn(Program& p) {
+void NumLockOn(MenuUi p) {
     p.menus.savedKeyboardFlags = p.menus.keyboardFlags;
     p.menus.keyboardFlags |= kNumLockBit;
-    WriteText(p.console, 24, 70, 0x30, "NUMLOCK");
+    WriteText(p.console, kLegendRow, 70, AttrOf(TextRole::NumLock), "NUMLOCK");
 }
 
-void NumLockRestore(Program& p) {
+void NumLockRestore(MenuUi p) {
     p.menus.keyboardFlags = static_cast<std::uint8_t>((p.menus.keyboardFlags & ~kNumLockBit) |
                                                       (p.menus.savedKeyboardFlags & kNumLockBit));
-    WriteText(p.console, 24, 70, 0x70, "       ");
+    WriteText(p.console, kLegendRow, 70, AttrOf(TextRole::Legend), "       ");
 }
 
 }  // namespace charvo

@@ -5,31 +5,36 @@
 
 namespace charvo {
 
-struct Program;
+struct MenuContext;
+struct MenuUi;
 struct MenuRecord;
 
 // The entry from the Data Screen; LastKey holds Esc (replay ContextPath) or
 // "/" (start at the menu bar with an empty path).
-void OpenMenus(Program& p);
+void OpenMenus(MenuContext p);
 
-void RunMenuBar(Program& p);
-void RunPullDown(Program& p);
-void RunSubMenu(Program& p, MenuRecord& parent, int subMenu);
-void HandleMenuLetter(Program& p, MenuRecord& m);
-void ChooseItem(Program& p, MenuRecord& m);
-void RunInputAreaFromMenu(Program& p, MenuRecord& m, int area);
-void DrawMenu(Program& p, MenuRecord& m);
-void MoveHighlight(Program& p, MenuRecord& m, int direction);
-void HighlightBarTitle(Program& p);
-void DrawMenuBar(Program& p);
-void SwitchTopMenu(Program& p, int direction);
-void MarkOpenItem(Program& p, int flag, MenuRecord& m);
-void ReplayNextKey(Program& p);
+void RunMenuBar(MenuContext p);
+void RunPullDown(MenuContext p);
+void RunSubMenu(MenuContext p, MenuRecord& parent, int subMenu);
+void HandleMenuLetter(MenuContext p, MenuRecord& m);
+void ChooseItem(MenuContext p, MenuRecord& m);
+void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area);
+void DrawMenu(MenuContext p, MenuRecord& m);
+// How a key moves a menu's highlight; labels are skipped.
+enum class HighlightMove { Up = 1, Down = 2, First = 4, Last = 5 };
+void MoveHighlight(MenuContext p, MenuRecord& m, HighlightMove move);
+void HighlightBarTitle(MenuContext p);
+void DrawMenuBar(MenuContext p);
+// Which pull-down a key in a pull-down switches to.
+enum class MenuSwitch { First = 7, Previous = 8, Next = 9, Last = 10 };
+void SwitchTopMenu(MenuContext p, MenuSwitch to);
+void MarkOpenItem(MenuContext p, int flag, MenuRecord& m);
+void ReplayNextKey(MenuContext p);
 
 // Number entry switches NumLock on while it runs and shows "NUMLOCK" on the
 // legend row; the restore puts the user's NumLock state back. Here the state
 // is the indicator's own: a terminal gives no access to the keyboard LEDs.
-void NumLockOn(Program& p);
-void NumLockRestore(Program& p);
+void NumLockOn(MenuUi p);
+void NumLockRestore(MenuUi p);
 
 }  // namespace charvo

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "document/chart_document.h"
 #include "document/chart_type.h"
 #include "document/document_slots.h"
 #include "document/readings.h"
-#include "shell/program.h"
+#include "menus/menu_context.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -41,7 +43,7 @@ constexpr Item S(std::string_view text, std::uint8_t sub) {
     return {text, ItemSubMenu, sub};
 }
 
-void Fill(MenuRecord& m, std::string_view title, int helpTopic, int legend,
+void Fill(MenuRecord& m, std::string_view title, int helpTopic, Legend legend,
           std::initializer_list<Item> items) {
     m.title = title;
     m.helpTopic = helpTopic;
@@ -58,10 +60,10 @@ void Fill(MenuRecord& m, std::string_view title, int helpTopic, int legend,
 }
 
 void FillTopMenus(MenuState& t, bool pie) {
-    MenuRecord& chartType = t.TopMenus[1];
+    MenuRecord& chartType = t.TopMenus[TopMenu::ChartType];
     chartType.title = "ChartType";
     chartType.helpTopic = 3;
-    chartType.legend = 3;
+    chartType.legend = Legend::PullDown;
     for (int i = 1; i <= kChartTypeCount; ++i) {
         chartType.items[i] = TraitsOf(ChartTypeOfMenuItem(i)).menuItem;
         chartType.kinds[i] = ItemCommand;
@@ -69,67 +71,84 @@ void FillTopMenus(MenuState& t, bool pie) {
     chartType.itemCount = kChartTypeCount;
     chartType.selectionType = DirectSelection;
 
-    Fill(t.TopMenus[2], "Data", 4, 3, {S("Values", 2), S("Names", 3)});
-    Fill(t.TopMenus[3], "Titles", 4, 3,
-         {S("First", 4), S("Second", 4), S("Third", 4), S("Xaxis", 4), S("Yaxis", 4)});
-    Fill(t.TopMenus[4], "Notes", 4, 3,
-         {S("1.Note #1", 5), S("2.Note #2", 5), S("3.Note #3", 5), S("4.Note #4", 5),
-          S("5.Note #5", 5), S("6.Note #6", 5), S("7.Note #7", 5), S("8.Note #8", 5),
-          S("9.Note #9", 5)});
+    Fill(t.TopMenus[TopMenu::Data], "Data", 4, Legend::PullDown,
+         {S("Values", SubMenu::Values), S("Names", SubMenu::Names)});
+    Fill(t.TopMenus[TopMenu::Titles], "Titles", 4, Legend::PullDown,
+         {S("First", SubMenu::TitleItems), S("Second", SubMenu::TitleItems),
+          S("Third", SubMenu::TitleItems), S("Xaxis", SubMenu::TitleItems),
+          S("Yaxis", SubMenu::TitleItems)});
+    Fill(t.TopMenus[TopMenu::Notes], "Notes", 4, Legend::PullDown,
+         {S("1.Note #1", SubMenu::NoteItems), S("2.Note #2", SubMenu::NoteItems),
+          S("3.Note #3", SubMenu::NoteItems), S("4.Note #4", SubMenu::NoteItems),
+          S("5.Note #5", SubMenu::NoteItems), S("6.Note #6", SubMenu::NoteItems),
+          S("7.Note #7", SubMenu::NoteItems), S("8.Note #8", SubMenu::NoteItems),
+          S("9.Note #9", SubMenu::NoteItems)});
     if (pie) {
-        Fill(t.TopMenus[5], "Enhancements", 5, 3,
-             {I("BackGround", 2), S("Outline", 6), S("Values Attr", 6), S("Pecent Attr", 6),
-              S("Labels Attr", 6), S("InBox  Attr", 6), S("Annotation", 7), I("Size", 6),
-              I("Relationship", 3), S("Center(s)", 1)});
+        Fill(t.TopMenus[TopMenu::Enhancements], "Enhancements", 5, Legend::PullDown,
+             {I("BackGround", 2), S("Outline", SubMenu::ChartLine),
+              S("Values Attr", SubMenu::ChartLine), S("Pecent Attr", SubMenu::ChartLine),
+              S("Labels Attr", SubMenu::ChartLine), S("InBox  Attr", SubMenu::ChartLine),
+              S("Annotation", SubMenu::Annotation), I("Size", 6), I("Relationship", 3),
+              S("Center(s)", SubMenu::PieCentres)});
     } else {
-        Fill(t.TopMenus[5], "Enhancements", 5, 3,
-             {I("BackGround", 2), S("Outline", 6), S("X Axis Line", 6), S("Y Axis Line", 6),
-              S("Horizontal Grid", 6), S("Vertical Grid", 6), S("Annotation", 7),
-              S("Chart Limits", 12)});
+        Fill(t.TopMenus[TopMenu::Enhancements], "Enhancements", 5, Legend::PullDown,
+             {I("BackGround", 2), S("Outline", SubMenu::ChartLine),
+              S("X Axis Line", SubMenu::ChartLine), S("Y Axis Line", SubMenu::ChartLine),
+              S("Horizontal Grid", SubMenu::ChartLine), S("Vertical Grid", SubMenu::ChartLine),
+              S("Annotation", SubMenu::Annotation), S("Chart Limits", SubMenu::ChartLimits)});
     }
-    Fill(t.TopMenus[6], "View", 6, 3, {C("Graph"), C("Data"), C("Print")});
-    Fill(t.TopMenus[7], "Files", 6, 3, {C("Get"), C("Save"), C("Directory"), C("Reset")});
-    Fill(t.TopMenus[8], "Quit", 6, 3, {C("Stay"), C("Quit")});
-    t.TopMenus[8].resetHighlight = 1;
+    Fill(t.TopMenus[TopMenu::View], "View", 6, Legend::PullDown,
+         {C("Graph"), C("Data"), C("Print")});
+    Fill(t.TopMenus[TopMenu::Files], "Files", 6, Legend::PullDown,
+         {C("Get"), C("Save"), C("Directory"), C("Reset")});
+    Fill(t.TopMenus[TopMenu::Quit], "Quit", 6, Legend::PullDown, {C("Stay"), C("Quit")});
+    t.TopMenus[TopMenu::Quit].resetHighlight = 1;
 }
 
 void FillAnnotationModes(MenuRecord& m, bool inputAreas) {
     if (inputAreas) {
-        Fill(m, "", 3, 4, {C("Do Not Display"), C("Internal"), I("External", 4), I("Both", 4)});
+        Fill(m, "", 3, Legend::SubMenu,
+             {C("Do Not Display"), C("Internal"), I("External", 4), I("Both", 4)});
     } else {
-        Fill(m, "", 3, 4, {C("Do Not Display"), C("Internal"), C("External"), C("Both")});
+        Fill(m, "", 3, Legend::SubMenu,
+             {C("Do Not Display"), C("Internal"), C("External"), C("Both")});
     }
     m.selectionType = DirectSelection;
 }
 
 void FillSubMenus(MenuState& t, bool pie) {
-    Fill(t.SubMenus[1], "", 8, 4,
+    Fill(t.SubMenus[SubMenu::PieCentres], "", 8, Legend::SubMenu,
          {C("1. Pie #1"), C("2. Pie #2"), C("3. Pie #3"), C("4. Pie #4"), C("5. Pie #5"),
           C("6. Pie #6")});
-    Fill(t.SubMenus[2], "", 8, 4,
+    Fill(t.SubMenus[SubMenu::Values], "", 8, Legend::SubMenu,
          {C("1. Set #1"), C("2. Set #2"), C("3. Set #3"), C("4. Set #4"), C("5. Set #5"),
           C("6. Set #6"), C("Colors"), C("Patterns")});
-    Fill(t.SubMenus[3], "", 8, 4, {C("Text"), C("Color"), C("Font"), C("Size")});
-    Fill(t.SubMenus[4], "", 8, 4, {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1)});
-    Fill(t.SubMenus[5], "", 8, 4,
+    Fill(t.SubMenus[SubMenu::Names], "", 8, Legend::SubMenu,
+         {C("Text"), C("Color"), C("Font"), C("Size")});
+    Fill(t.SubMenus[SubMenu::TitleItems], "", 8, Legend::SubMenu,
+         {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1)});
+    Fill(t.SubMenus[SubMenu::NoteItems], "", 8, Legend::SubMenu,
          {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1), C("Position"), C("Line")});
-    Fill(t.SubMenus[6], "", 8, 4,
+    Fill(t.SubMenus[SubMenu::ChartLine], "", 8, Legend::SubMenu,
          {I("Exist", 3), I("Color", 2), I("Size/Thick", 1), I("Font/Style", 1)});
     if (pie) {
-        Fill(t.SubMenus[7], "", 4, 4,
-             {S("Values", 8), S("Names", 9), S("Percentages", 10), S("Labels", 11)});
+        Fill(t.SubMenus[SubMenu::Annotation], "", 4, Legend::SubMenu,
+             {S("Values", SubMenu::ValuesMode), S("Names", SubMenu::LabelsMode),
+              S("Percentages", SubMenu::PercentagesMode), S("Labels", SubMenu::PieLabelsMode)});
     } else {
-        Fill(t.SubMenus[7], "", 4, 4, {S("Values", 8), S("Labels", 9)});
+        Fill(t.SubMenus[SubMenu::Annotation], "", 4, Legend::SubMenu,
+             {S("Values", SubMenu::ValuesMode), S("Labels", SubMenu::LabelsMode)});
     }
-    FillAnnotationModes(t.SubMenus[8], false);
-    FillAnnotationModes(t.SubMenus[9], pie);
-    FillAnnotationModes(t.SubMenus[10], false);
-    FillAnnotationModes(t.SubMenus[11], false);
-    Fill(t.SubMenus[12], "", 8, 4,
-         {I("Low", 9), I("High", 9), I("Step Size", 9), S("Room", 13), I("Platform Depth", 7),
-          L(" (Platform used"), L("  on 3D only)")});
-    Fill(t.SubMenus[13], "", 8, 4, {I("Top", 8), I("Bottom", 8), I("Left", 8), I("Right", 8)});
-    t.SubMenus[14].legend = 4;
+    FillAnnotationModes(t.SubMenus[SubMenu::ValuesMode], false);
+    FillAnnotationModes(t.SubMenus[SubMenu::LabelsMode], pie);
+    FillAnnotationModes(t.SubMenus[SubMenu::PercentagesMode], false);
+    FillAnnotationModes(t.SubMenus[SubMenu::PieLabelsMode], false);
+    Fill(t.SubMenus[SubMenu::ChartLimits], "", 8, Legend::SubMenu,
+         {I("Low", 9), I("High", 9), I("Step Size", 9), S("Room", SubMenu::Rooms),
+          I("Platform Depth", 7), L(" (Platform used"), L("  on 3D only)")});
+    Fill(t.SubMenus[SubMenu::Rooms], "", 8, Legend::SubMenu,
+         {I("Top", 8), I("Bottom", 8), I("Left", 8), I("Right", 8)});
+    t.SubMenus[14].legend = Legend::SubMenu;
 }
 
 void FillInputAreas(MenuState& t) {
@@ -138,15 +157,19 @@ void FillInputAreas(MenuState& t) {
         std::uint8_t type;
         int maxLength;
         int decimals;
-        int legend;
+        Legend legend;
         int errorText;
     };
     const Area areas[kInputAreaCount] = {
-        {"Enter number:", 1, 1, 0, 5, 1}, {"Color #  :", 1, 2, 0, 5, 1},
-        {"Enter Y/N:", 4, 1, 0, 5, 1},    {"(S)ide or (B)ot:", 4, 1, 0, 6, 1},
-        {"Enter text:", 4, 40, 0, 6, 0},  {"Enter %:", 1, 3, 0, 6, 0},
-        {"Number:", 1, 9, 0, 5, 5},       {"Room:", 1, 3, 0, 5, 5},
-        {"Number:", 2, 17, 7, 5, 9},
+        {"Enter number:", 1, 1, 0, Legend::InputArea, 1},
+        {"Color #  :", 1, 2, 0, Legend::InputArea, 1},
+        {"Enter Y/N:", 4, 1, 0, Legend::InputArea, 1},
+        {"(S)ide or (B)ot:", 4, 1, 0, Legend::TextInputArea, 1},
+        {"Enter text:", 4, 40, 0, Legend::TextInputArea, 0},
+        {"Enter %:", 1, 3, 0, Legend::TextInputArea, 0},
+        {"Number:", 1, 9, 0, Legend::InputArea, 5},
+        {"Room:", 1, 3, 0, Legend::InputArea, 5},
+        {"Number:", 2, 17, 7, Legend::InputArea, 9},
     };
     for (int a = 1; a <= kInputAreaCount; ++a) {
         InputAreaRecord& r = t.InputAreas[a];
@@ -170,7 +193,7 @@ void FillHelpTopics(MenuState& t) {
         r.firstLine = ranges[h - 1][0];
         r.lastLine = ranges[h - 1][1];
         r.lineCount = r.lastLine - r.firstLine + 1;
-        r.legend = 7;
+        r.legend = Legend::Help;
     }
 }
 
@@ -202,10 +225,11 @@ void MarkChoice(MenuRecord& m, int choice) {
 }
 
 void TakeChoicesFromDocument(MenuState& t, const ChartDocument& doc) {
-    MarkChoice(t.TopMenus[1], MenuItemOfLetter(ChartTypeLetterOf(doc)));
+    MarkChoice(t.TopMenus[TopMenu::ChartType], MenuItemOfLetter(ChartTypeLetterOf(doc)));
     // Sub-menus 8 to 11 choose the modes of the four annotations in order.
     for (int a = 1; a <= kAnnotationCount; ++a)
-        MarkChoice(t.SubMenus[7 + a], IntegerReading(doc[slots::AnnotationMode(Annotation(a))]));
+        MarkChoice(t.SubMenus[SubMenu::Annotation + a],
+                   IntegerReading(doc[slots::AnnotationMode(Annotation(a))]));
 }
 
 int LongestItem(const MenuRecord& m) {
@@ -224,9 +248,9 @@ void SizeMenu(MenuRecord& m, bool top) {
         const char key = Upper(first);
         m.hotKeys.Append(m.kinds[i] == ItemLabel ? '\0' : key);
     }
-    m.normalAttr = top ? 0x74 : 0x20;
-    m.highlightAttr = top ? 0x4F : 0x02;
-    m.frameAttr = top ? 0x74 : 0x20;
+    m.normalAttr = AttrOf(top ? TextRole::TopMenu : TextRole::SubMenu);
+    m.highlightAttr = AttrOf(top ? TextRole::TopMenuHighlight : TextRole::SubMenuHighlight);
+    m.frameAttr = m.normalAttr;
     m.frameKind = top ? 4 : 2;
     m.highlightedItem = m.defaultItem;
     if (m.selectionType == DirectSelection && m.markedItem >= 1) m.markers[m.markedItem] = 1;
@@ -255,12 +279,13 @@ void ChooseChildSide(const MenuState& t, MenuRecord& m) {
 
 void ApplyOverrides(MenuState& t) {
     t.InputAreas[5].presetTop = 19;
-    t.TopMenus[5].childSide = OpensLeft;
-    t.SubMenus[7].childSide = OpensLeft;
-    for (int s : {8, 9, 10, 11, 13}) {
-        t.SubMenus[s].normalAttr = 0x30;
-        t.SubMenus[s].frameAttr = 0x30;
-        t.SubMenus[s].highlightAttr = 0x03;
+    t.TopMenus[TopMenu::Enhancements].childSide = OpensLeft;
+    t.SubMenus[SubMenu::Annotation].childSide = OpensLeft;
+    for (int s : {SubMenu::ValuesMode, SubMenu::LabelsMode, SubMenu::PercentagesMode,
+                  SubMenu::PieLabelsMode, SubMenu::Rooms}) {
+        t.SubMenus[s].normalAttr = AttrOf(TextRole::AnnotationMenu);
+        t.SubMenus[s].frameAttr = AttrOf(TextRole::AnnotationMenu);
+        t.SubMenus[s].highlightAttr = AttrOf(TextRole::AnnotationHighlight);
     }
 }
 
@@ -302,8 +327,8 @@ void LayOutMenuBar(MenuState& t) {
 
 }  // namespace
 
-void BuildMenuTree(Program& p) {
-    InitWindows(p.console, p.windows, MakeAttr(14, 0));
+void BuildMenuTree(MenuUi p, const ChartDocument& doc) {
+    InitWindows(p.console, p.windows, AttrOf(TextRole::MenuText));
     MenuState& t = p.menus;
     t.TopMenus = {};
     t.SubMenus = {};
@@ -314,7 +339,7 @@ void BuildMenuTree(Program& p) {
     p.flags.LeaveMainLoop = false;
     ShowCursor(p.console);
 
-    const bool pie = ChartTypeOf(p.doc) == ChartType::Pie;
+    const bool pie = ChartTypeOf(doc) == ChartType::Pie;
     FillTopMenus(t, pie);
     FillSubMenus(t, pie);
     FillInputAreas(t);
@@ -323,7 +348,7 @@ void BuildMenuTree(Program& p) {
     t.CurrentTopMenu = 1;
     p.flags.ReplayActive = true;
 
-    TakeChoicesFromDocument(t, p.doc);
+    TakeChoicesFromDocument(t, doc);
     for (int m = 1; m <= kTopMenuCount; ++m)
         SizeMenu(t.TopMenus[m], true);
     for (int s = 1; s <= kSubMenuCount; ++s)
@@ -334,16 +359,16 @@ void BuildMenuTree(Program& p) {
         r.height = 4;
         r.width = w + 6 + r.maxLength;
         r.fieldOffset = w + 4;
-        r.attr = MakeAttr(0, 6);
-        r.frameAttr = MakeAttr(0, 6);
+        r.attr = AttrOf(TextRole::InputArea);
+        r.frameAttr = AttrOf(TextRole::InputArea);
         r.frameKind = 4;
     }
     for (int h = 1; h <= kHelpTopicCount; ++h) {
         HelpTopicRecord& r = t.HelpTopics[h];
         r.height = r.lastLine - r.firstLine + 3;
         r.width = kHelpWidth;
-        r.attr = MakeAttr(0, 2);
-        r.frameAttr = MakeAttr(0, 7);
+        r.attr = AttrOf(TextRole::HelpWindow);
+        r.frameAttr = AttrOf(TextRole::HelpFrame);
         r.frameKind = 4;
         r.explode = 1;
         r.shadow = 9;

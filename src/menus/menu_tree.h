@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "document/pstring.h"
+#include "menus/key_legends.h"
 
 namespace charvo {
 
-struct Program;
+struct ChartDocument;
+struct MenuUi;
 
 constexpr int kTopMenuCount = 8;
 constexpr int kSubMenuCount = 14;
@@ -21,6 +23,29 @@ constexpr int kInputAreaCount = 9;
 constexpr int kHelpTopicCount = 9;
 constexpr int kErrorTextCount = 9;
 constexpr int kMaxMenuItems = 15;
+
+// The menus of the bar, in their order.
+namespace TopMenu {
+constexpr int ChartType = 1, Data = 2, Titles = 3, Notes = 4, Enhancements = 5, View = 6, Files = 7,
+              Quit = 8;
+}  // namespace TopMenu
+
+// The sub-menus; a sub-menu's number is also the level it runs at.
+namespace SubMenu {
+constexpr int PieCentres = 1;  // Enhancements, Center(s)
+constexpr int Values = 2;      // Data, Values
+constexpr int Names = 3;       // Data, Names
+constexpr int TitleItems = 4;  // Titles, any title
+constexpr int NoteItems = 5;   // Notes, any note
+constexpr int ChartLine = 6;   // Enhancements, any of the five chart lines
+constexpr int Annotation = 7;  // Enhancements, Annotation
+constexpr int ValuesMode = 8;  // the four modes of Annotation's items, in order
+constexpr int LabelsMode = 9;
+constexpr int PercentagesMode = 10;
+constexpr int PieLabelsMode = 11;
+constexpr int ChartLimits = 12;
+constexpr int Rooms = 13;
+}  // namespace SubMenu
 
 enum ItemKind : std::uint8_t { ItemCommand = 0, ItemLabel = 1, ItemInputArea = 2, ItemSubMenu = 3 };
 constexpr std::uint8_t OpensLeft = 8;
@@ -51,7 +76,7 @@ struct MenuRecord {
     std::uint8_t frameAttr = 0;
     std::uint8_t frameKind = 0;
     std::uint8_t resetHighlight = 0;
-    int legend = 0;
+    Legend legend = Legend::None;
     int helpTopic = 0;
 };
 
@@ -71,7 +96,7 @@ struct InputAreaRecord {
     std::uint8_t attr = 0;
     std::uint8_t frameAttr = 0;
     std::uint8_t frameKind = 0;
-    int legend = 0;
+    Legend legend = Legend::None;
     int helpTopic = 0;
     int errorText = 0;
 };
@@ -89,7 +114,7 @@ struct HelpTopicRecord {
     std::uint8_t frameKind = 0;
     std::uint8_t explode = 0;
     std::uint8_t shadow = 0;
-    int legend = 0;
+    Legend legend = Legend::None;
 };
 
 // The tree and the state of the engine that walks it.
@@ -114,6 +139,6 @@ struct MenuState {
 
 // Fills every table from the document, resets the window stack, shows the
 // cursor, clears LeaveMainLoop and sets ReplayActive.
-void BuildMenuTree(Program& p);
+void BuildMenuTree(MenuUi p, const ChartDocument& doc);
 
 }  // namespace charvo

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "document/chart_document.h"
 #include "document/document_slots.h"
 #include "document/readings.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
+#include "menus/menu_context.h"
 #include "menus/menu_navigation.h"
 #include "menus/menu_tree.h"
-#include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -185,34 +187,34 @@ std::optional<Target> ChartLimitsTarget(int item) {
 // The setting of the menu position and item; nothing for positions without one.
 std::optional<Target> FindTarget(const MenuState& m, int item) {
     switch (m.CurrentLevel) {
-        case 0:
-            if (m.CurrentTopMenu != 5) return std::nullopt;
+        case 0:  // Enhancements: BackGround, and for pies Size and Relationship
+            if (m.CurrentTopMenu != TopMenu::Enhancements) return std::nullopt;
             if (item == 1) return Target{WholeRule(2, 15, 1), slots::BackgroundColor};
             if (item == 8) return Target{WholeRule(3, 150, 6), slots::PieSize};
             if (item == 9) return Target{LetterRule("yYnN", 3), slots::PieRelationship};
             return std::nullopt;
-        case 4: {
-            const int title = m.TopMenus[3].highlightedItem;
+        case SubMenu::TitleItems: {
+            const int title = m.TopMenus[TopMenu::Titles].highlightedItem;
             if (title < 1 || title > kTitleCount) return std::nullopt;
             return TitleTarget(Title(title), item);
         }
-        case 5: {
-            const int note = m.TopMenus[4].highlightedItem;
+        case SubMenu::NoteItems: {
+            const int note = m.TopMenus[TopMenu::Notes].highlightedItem;
             if (note < 1 || note > kNoteCount) return std::nullopt;
             return NoteTarget(note, item);
         }
-        case 6: {
+        case SubMenu::ChartLine: {
             // Items 2 to 6 of the Enhancements menu are the five chart lines.
-            const int e = m.TopMenus[5].highlightedItem;
+            const int e = m.TopMenus[TopMenu::Enhancements].highlightedItem;
             if (e < 2 || e > 6) return std::nullopt;
             return ChartLineTarget(ChartLine(e - 1), item);
         }
-        case 9:
+        case SubMenu::LabelsMode:  // External and Both ask where a pie's names go
             if (item != 3 && item != 4) return std::nullopt;
             return Target{LetterRule("sSbB", 7), slots::PieNamePlacement};
-        case 12:
+        case SubMenu::ChartLimits:
             return ChartLimitsTarget(item);
-        case 13:
+        case SubMenu::Rooms:
             if (item < 1 || item > 4) return std::nullopt;
             return Target{WholeRule(3, -1, 5), slots::RoomSize(Room(item))};
         default:
@@ -278,7 +280,7 @@ int ConversionError(const InputAreaRecord& a, int area) {
     return area == 6 ? 6 : 0;
 }
 
-void CommitEntry(Program& p, int area, const MenuRecord& m, const std::string& entry) {
+void CommitEntry(MenuContext p, int area, const MenuRecord& m, const std::string& entry) {
     const InputAreaRecord& a = p.menus.InputAreas[area];
     ValueBuffer b;
     b.valueType = a.valueType;
@@ -322,7 +324,7 @@ std::string RealSlotText(double value) {
     return text;
 }
 
-int ApplySetting(Program& p, ValueBuffer& buffer, int item) {
+int ApplySetting(MenuContext p, ValueBuffer& buffer, int item) {
     const std::optional<Target> t = FindTarget(p.menus, item);
     if (!t) return 0;
     switch (t->rule.kind) {
@@ -335,7 +337,7 @@ int ApplySetting(Program& p, ValueBuffer& buffer, int item) {
     }
 }
 
-void PlaceInputArea(Program& p, int area, const MenuRecord& m) {
+void PlaceInputArea(MenuContext p, int area, const MenuRecord& m) {
     InputAreaRecord& a = p.menus.InputAreas[area];
     if (a.presetTop != 0 || a.presetLeft != 0) {
         a.topRow = a.presetTop;
@@ -348,20 +350,26 @@ void PlaceInputArea(Program& p, int area, const MenuRecord& m) {
         m.childSide == OpensRight ? m.leftColumn + m.width - 2 : m.leftColumn - (a.width - 2);
 }
 
-void ShowInputArea(Program& p, int area, const MenuRecord& m) {
+void ShowInputArea(MenuContext p, int area, const MenuRecord& m) {
     PlaceInputArea(p, area, m);
     const InputAreaRecord& a = p.menus.InputAreas[area];
     const Field f = FieldOf(a);
     Console& con = p.console;
-    OpenWindow(con, p.windows, a.topRow, a.leftColumn, 4, a.width, a.attr, a.frameAttr, a.frameKind,
-               "");
+    OpenWindow(con, p.windows,
+               {.row = a.topRow,
+                .column = a.leftColumn,
+                .height = 4,
+                .width = a.width,
+                .attr = a.attr,
+                .frameAttr = a.frameAttr,
+                .frameKind = a.frameKind});
     WriteText(con, f.top + 1, f.left + 2, AttrCurrent, a.label);
     WriteText(con, f.top + 2, f.left + 2, AttrCurrent, a.prompt);
     ValueBuffer b;
     b.direction = 0;
     b.valueType = a.valueType;
     ApplySetting(p, b, m.highlightedItem);
-    ShowLegend(p, a.legend);
+    ShowLegend(con, a.legend);
     int valueColumn = f.column - 1;
     int cursorColumn = f.column;
     if (IsNumberType(a.valueType)) {
@@ -376,7 +384,7 @@ void ShowInputArea(Program& p, int area, const MenuRecord& m) {
     SetCursorVisible(con, 1);
 }
 
-void RunInputArea(Program& p, int area, const MenuRecord& m) {
+void RunInputArea(MenuContext p, int area, const MenuRecord& m) {
     const InputAreaRecord& a = p.menus.InputAreas[area];
     const Field f = FieldOf(a);
     Console& con = p.console;
@@ -429,19 +437,20 @@ void RunInputArea(Program& p, int area, const MenuRecord& m) {
         } else if (key.code == Key::Slash) {
             p.flags.ToMainMenu = true;
         }
-        const bool enter = !p.flags.LastKey.extended && p.flags.LastKey.code == Key::Enter;
+        const bool enter = IsEnter(p.flags.LastKey);
         if (enter && (!entry.empty() || nulled)) CommitEntry(p, area, m, entry);
         const KeyEvent last = p.flags.LastKey;
-        const bool ends = !last.extended && (last.code == Key::Enter || last.code == Key::Esc);
+        const bool ends = IsEnter(last) || IsEsc(last);
         if (ends || p.flags.LeaveMenus || p.flags.ToMainMenu) break;
     }
     if (!p.flags.LeaveMenus) p.menus.ContextPath.RemoveLast();
     if (IsNumberType(a.valueType)) NumLockRestore(p);
 }
 
-void ShowError(Program& p, int error, int legend) {
+void ShowError(MenuContext p, int error, Legend legend) {
     Console& con = p.console;
-    WriteText(con, 24, 2, 0x74, "ERROR: " + p.menus.ErrorTexts[error]);
+    WriteText(con, kLegendRow, 2, AttrOf(TextRole::ErrorLine),
+              "ERROR: " + p.menus.ErrorTexts[error]);
     KeyEvent key;
     do {
         ConsoleTone(con, 400);
@@ -450,7 +459,7 @@ void ShowError(Program& p, int error, int legend) {
         key = ReadKeyEvent(con);
     } while (key.extended || key.code != Key::Esc);
     p.flags.LastKey = KeyEvent{false, ' '};
-    ShowLegend(p, legend);
+    ShowLegend(con, legend);
 }
 
 }  // namespace charvo

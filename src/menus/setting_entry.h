@@ -7,10 +7,11 @@
 #include <string>
 
 #include "document/pstring.h"
+#include "menus/key_legends.h"
 
 namespace charvo {
 
-struct Program;
+struct MenuContext;
 struct MenuRecord;
 
 enum ValueType : std::uint8_t {
@@ -29,14 +30,14 @@ struct ValueBuffer {
     PString<80> text;
 };
 
-void PlaceInputArea(Program& p, int area, const MenuRecord& m);
-void ShowInputArea(Program& p, int area, const MenuRecord& m);
+void PlaceInputArea(MenuContext p, int area, const MenuRecord& m);
+void ShowInputArea(MenuContext p, int area, const MenuRecord& m);
 // Returns with LastKey holding Enter or Esc, or with LeaveMenus or ToMainMenu set.
-void RunInputArea(Program& p, int area, const MenuRecord& m);
+void RunInputArea(MenuContext p, int area, const MenuRecord& m);
 // Reads or writes the setting named by the menu position and the item; the
 // result is an error number, 0 for none.
-int ApplySetting(Program& p, ValueBuffer& buffer, int item);
-void ShowError(Program& p, int error, int legend);
+int ApplySetting(MenuContext p, ValueBuffer& buffer, int item);
+void ShowError(MenuContext p, int error, Legend legend);
 
 // A real number as a Chart Limits slot holds it: 7 decimals, cut to 9
 // characters, trailing zeros and a trailing point removed.

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "print/print_context.h"
 #include "print/print_settings.h"
-#include "shell/program.h"
 #include "textui/console.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -14,10 +15,10 @@ namespace charvo {
 
 namespace {
 
-constexpr std::uint8_t kDialogAttr = 0x50;  // black on magenta
-constexpr std::uint8_t kFrameAttr = 0x70;   // black on light grey
-constexpr std::uint8_t kAlarmAttr = 0x4F;   // white on red
-constexpr std::uint8_t kAlarmFrameAttr = 0xCF;
+constexpr std::uint8_t kDialogAttr = AttrOf(TextRole::PrintDialog);
+constexpr std::uint8_t kFrameAttr = AttrOf(TextRole::PrintFrame);
+constexpr std::uint8_t kAlarmAttr = AttrOf(TextRole::PrinterAlarm);
+constexpr std::uint8_t kAlarmFrameAttr = AttrOf(TextRole::PrinterAlarmFrame);
 constexpr int kLegendColumn = 6;
 constexpr int kLegendRow = 17;  // the PRINT window's bottom frame line
 constexpr int kModeTextColumn = 12;
@@ -70,12 +71,6 @@ constexpr std::string_view kMarginLegend = " Input number then ENTER  or  Esc to
 constexpr std::string_view kSummaryLegend =
     " Esc to Return \xCD\xCD\xCD\xCD\xCD\xCD Any other to Display ";
 
-bool IsEnter(const KeyEvent& k) {
-    return !k.extended && k.code == Key::Enter;
-}
-bool IsEsc(const KeyEvent& k) {
-    return !k.extended && k.code == Key::Esc;
-}
 bool IsDigit(const KeyEvent& k) {
     return !k.extended && k.code >= '0' && k.code <= '9';
 }
@@ -85,7 +80,7 @@ void WriteLine(Console& con, std::string_view text) {
     ConsoleWriteLine(con);
 }
 
-void ShowModeText(Program& p, std::string_view legend) {
+void ShowModeText(PrintContext p, std::string_view legend) {
     WriteAt(p.console.screen, legend, kLegendColumn, kLegendRow, kFrameAttr);
     WriteAt(p.console.screen, "using " + p.print.ModeText.str(), kModeTextColumn, kModeTextRow,
             kFrameAttr);
@@ -93,12 +88,12 @@ void ShowModeText(Program& p, std::string_view legend) {
 
 // Keys are read whole (an extended key's scan code with it), so that the
 // second half of a function key is never taken for a digit or an answer.
-KeyEvent ReadKey(Program& p) {
+KeyEvent ReadKey(PrintContext p) {
     return ReadKeyEvent(p.console);
 }
 
 // Returns Enter or Esc, whichever ended the choice.
-KeyEvent ChooseMode(Program& p) {
+KeyEvent ChooseMode(PrintContext p) {
     Console& con = p.console;
     for (;;) {
         ConsoleGoto(con, kModeColumn, kModeRow);
@@ -113,10 +108,16 @@ KeyEvent ChooseMode(Program& p) {
     }
 }
 
-void PrinterNotReady(Program& p) {
+void PrinterNotReady(PrintContext p) {
     Console& con = p.console;
-    OpenFrame(con, p.windows, 10, 7, 45, 13, kAlarmAttr, kAlarmFrameAttr, 2, 1, 1,
-              "YOUR PRINTER IS NOT READY!");
+    OpenFrame(con, p.windows,
+              {.rect = {10, 7, 45, 13},
+               .attr = kAlarmAttr,
+               .frameAttr = kAlarmFrameAttr,
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = "YOUR PRINTER IS NOT READY!"});
     ConsoleWriteLine(con);
     WriteLine(con, " You need to correct the problem");
     WriteLine(con, " before you can print anything.");
@@ -132,7 +133,7 @@ void PrinterNotReady(Program& p) {
     CloseFrame(con, p.windows);
 }
 
-void ApplyModeDefaults(Program& p) {
+void ApplyModeDefaults(PrintContext p) {
     const PrintModeDefaults d = DefaultsForMode(p.run.PrintMode);
     p.print.TopMargin = 0;
     p.print.ModeText = d.ModeText;
@@ -142,7 +143,7 @@ void ApplyModeDefaults(Program& p) {
 
 // One margin field: up to two digits, no Backspace; the digits typed replace
 // the default only when the field is left with Enter.
-KeyEvent EnterMargin(Program& p, int row, std::int16_t& margin) {
+KeyEvent EnterMargin(PrintContext p, int row, std::int16_t& margin) {
     Console& con = p.console;
     PString<2> text;
     for (;;) {
@@ -161,7 +162,7 @@ KeyEvent EnterMargin(Program& p, int row, std::int16_t& margin) {
     }
 }
 
-KeyEvent PositionEntry(Program& p) {
+KeyEvent PositionEntry(PrintContext p) {
     Console& con = p.console;
     ShowModeText(p, kMarginLegend);
     ConsoleClearWindow(con);
@@ -177,7 +178,7 @@ KeyEvent PositionEntry(Program& p) {
     return EnterMargin(p, kTopMarginRow, p.print.TopMargin);
 }
 
-KeyEvent Summary(Program& p) {
+KeyEvent Summary(PrintContext p) {
     Console& con = p.console;
     ShowModeText(p, kSummaryLegend);
     ConsoleClearWindow(con);
@@ -200,7 +201,7 @@ KeyEvent Summary(Program& p) {
 }
 
 // Everything after the mode choice; returns the key that ended it.
-KeyEvent AfterModeChoice(Program& p) {
+KeyEvent AfterModeChoice(PrintContext p) {
     Console& con = p.console;
     p.print.DensityCode = DefaultsForMode(p.run.PrintMode).DensityCode;
     if (!PrinterReady(p)) {
@@ -220,16 +221,23 @@ KeyEvent AfterModeChoice(Program& p) {
 
 }  // namespace
 
-bool PrinterReady(Program& p) {
+bool PrinterReady(PrintContext p) {
     return p.printer != nullptr && p.printer->Ready();
 }
 
-void PrintDialog(Program& p) {
+void PrintDialog(PrintContext p) {
     Console& con = p.console;
     ShowCursor(con);
     p.print.DensityCode = 6;
     p.print.LineSpacing = 8;
-    OpenFrame(con, p.windows, 3, 5, 58, 17, kDialogAttr, kFrameAttr, 2, 1, 1, "PRINT");
+    OpenFrame(con, p.windows,
+              {.rect = {3, 5, 58, 17},
+               .attr = kDialogAttr,
+               .frameAttr = kFrameAttr,
+               .style = FrameStyle::kDouble,
+               .shadow = true,
+               .explode = true,
+               .title = "PRINT"});
     WriteAt(con.screen, kPrintLegend, kLegendColumn, kLegendRow, kFrameAttr);
     for (std::string_view line : kIntroLines)
         WriteLine(con, line);
@@ -245,7 +253,7 @@ void PrintDialog(Program& p) {
         p.flags.PrintRequested = true;
         p.flags.GraphRequested = true;
     }
-    p.flags.LastKey = KeyEvent{false, 1};
+    p.flags.LastKey = kNeutralKey;
     HideCursor(con);
 }
 

@@ -6,14 +6,14 @@
 
 namespace charvo {
 
-struct Program;
+struct PrintContext;
 
 // Leaves LastKey 1 and the cursor hidden, whatever the outcome. Sets
 // LeaveMainLoop, LeaveMenus, PrintRequested and GraphRequested only when the
 // user confirms; p.run.PrintMode keeps the mode last chosen.
-void PrintDialog(Program& p);
+void PrintDialog(PrintContext p);
 
 // True when the print target can be written now.
-bool PrinterReady(Program& p);
+bool PrinterReady(PrintContext p);
 
 }  // namespace charvo

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "graphics/graphics_kernel.h"
+#include "print/print_context.h"
 #include "print/print_settings.h"
-#include "shell/program.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
@@ -168,7 +168,7 @@ ProgressMark ShowPrintProgress(GraphicsKernel& g, int count, bool landscape) {
     return mark;
 }
 
-void SendPrintJob(Program& p, const PrintJob& job, char mode) {
+void SendPrintJob(PrintContext p, GraphicsKernel& graphics, const PrintJob& job, char mode) {
     PrinterChannel* channel = p.printer.get();
     if (channel == nullptr) return;
     // Failures are not reported: the channel drops the rest of the job.
@@ -181,11 +181,11 @@ void SendPrintJob(Program& p, const PrintJob& job, char mode) {
         start = job.rowEnds[i];
         if (!IsLaserMode(mode)) continue;
         const ProgressMark mark =
-            ShowPrintProgress(p.graphics, static_cast<int>(i) + 1, IsLandscapeMode(mode));
+            ShowPrintProgress(graphics, static_cast<int>(i) + 1, IsLandscapeMode(mode));
         // The screen is shown anew only when the word comes or goes.
         if ((mark == ProgressMark::Draw) != shown && mark != ProgressMark::None) {
             shown = mark == ProgressMark::Draw;
-            p.console.display->PresentGraphics(p.graphics.frame());
+            p.console.display->PresentGraphics(graphics.frame());
         }
     }
     channel->Write(bytes.subspan(start));
@@ -221,20 +221,20 @@ ProgressMark ProgressMarkAfterRow(int count) {
     return ProgressMark::None;
 }
 
-void PrintGraph(Program& p) {
+void PrintGraph(PrintContext p, GraphicsKernel& graphics, int backgroundColour) {
     // Both halves of an extended key are taken, so none is left for the next reader.
     const KeyEvent key = ReadKeyEvent(p.console);
     p.flags.LastKey = key;
     if (key.extended || key.code != Key::Enter) {
-        p.flags.LastKey = KeyEvent{false, 1};
+        p.flags.LastKey = kNeutralKey;
         return;
     }
     const char mode = p.run.PrintMode;
     const PrintJobSettings settings{mode, p.print.LeftMargin, p.print.TopMargin,
                                     p.print.DensityCode, p.print.LineSpacing};
     // Taken whole before anything is sent or drawn.
-    const PrintJob job = BuildPrintJob(p.graphics.frame(), p.chart.BackgroundColor, settings);
-    SendPrintJob(p, job, mode);
+    const PrintJob job = BuildPrintJob(graphics.frame(), backgroundColour, settings);
+    SendPrintJob(p, graphics, job, mode);
 }
 
 }  // namespace charvo

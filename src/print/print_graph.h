@@ -12,7 +12,8 @@
 
 namespace charvo {
 
-struct Program;
+class GraphicsKernel;
+struct PrintContext;
 
 // What a print stream depends on besides the pixels.
 struct PrintJobSettings {
@@ -39,12 +40,12 @@ std::vector<std::uint8_t> PrintStream(const GraphicsFrame& frame, int background
                                       std::int16_t leftMargin, std::int16_t topMargin);
 
 // Called while the chart is on the screen and a print was requested: Enter
-// sends the graphics screen (p.graphics) to p.printer with p.run.PrintMode
-// and p.print, the background being p.chart.BackgroundColor, showing the
-// laser printer's progress on the screen, and leaves LastKey 13; any other
-// key sends nothing and leaves LastKey 1. Clearing PrintRequested is the
+// sends the graphics screen to p.printer with p.run.PrintMode and p.print,
+// `backgroundColour` counting as no ink, showing the laser printer's
+// progress on the screen, and leaves LastKey 13; any other key sends
+// nothing and leaves the neutral key. Clearing PrintRequested is the
 // caller's business.
-void PrintGraph(Program& p);
+void PrintGraph(PrintContext p, GraphicsKernel& graphics, int backgroundColour);
 
 // The laser printer's flickering "PRINTING" after raster row `count`
 // (1-based): drawn on odd counts, erased on multiples of 10, from count 12 on.

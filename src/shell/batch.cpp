@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <span>
 
-#include "charts/graphics_screen.h"
+#include "charts/chart_session.h"
 #include "document/chart_data.h"
 #include "files/document_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/png/png_writer.h"
+#include "platform/printer/printer_channel.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
-#include "shell/program.h"
 
 namespace charvo {
 
@@ -20,26 +21,52 @@ namespace {
 
 constexpr int kBatchFailed = 2;
 
-// Shows nothing and answers every wait for a key itself, first passing on
-// what the program wrote to its console for the user to read.
-class BatchDisplay : public Display {
+// Nobody watches a batch job: what a chart would write on the screen for the
+// user goes to stderr instead, one line per key it would wait for, and every
+// wait is answered at once. The text is what the console would have shown,
+// its line ends (and its wraps at 80 columns) as single blanks.
+class TranscriptUser final : public ChartUser {
   public:
-    Program* program = nullptr;
-
-    void Present(const TextScreen&, const CursorState&) override {}
-    void PresentGraphics(const GraphicsFrame&) override {}
-    KeyEvent ReadKey() override {
-        if (program != nullptr && !program->console.biosTranscript.empty()) {
-            std::fprintf(stderr, "charvo: %s\n",
-                         EscapeForMessage(program->console.biosTranscript).c_str());
-            program->console.biosTranscript.clear();
+    void Write(std::string_view text) override {
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            // Control characters move the console's cursor but show nothing.
+            if (byte == 7) continue;
+            if (byte == 8) {
+                if (column_ > 1) --column_;
+                continue;
+            }
+            if (byte == 13) {
+                column_ = 1;
+                continue;
+            }
+            if (byte == 10) {
+                LineFeed();
+                continue;
+            }
+            if (transcript_.size() < kLimit) transcript_ += c;
+            if (++column_ > kScreenColumns) WriteLine();
         }
-        return KeyEvent{false, 13};
     }
-    bool KeyWaiting() override { return false; }
-    void Tone(int) override {}
-    void Silence() override {}
-    void Delay(int) override {}
+    void WriteLine() override {
+        column_ = 1;
+        LineFeed();
+    }
+    void Beep() override {}
+    void WaitAnyKey() override {
+        if (transcript_.empty()) return;
+        std::fprintf(stderr, "charvo: %s\n", EscapeForMessage(transcript_).c_str());
+        transcript_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kLimit = 4096;
+    void LineFeed() {
+        if (!transcript_.empty() && transcript_.back() != ' ' && transcript_.size() < kLimit)
+            transcript_ += ' ';
+    }
+    std::string transcript_;
+    int column_ = 1;
 };
 
 int Fail(const std::string& message) {
@@ -47,50 +74,61 @@ int Fail(const std::string& message) {
     return kBatchFailed;
 }
 
-bool LoadDocument(Program& p, const std::string& name) {
-    p.files.StartupFileName = PString<12>(name + ".CVO");
-    ResetDocument(p.doc, p.run);
-    if (!FileExists(p.documentFile, p.files.StartupFileName, p.directory)) return false;
-    ReadDocument(p.documentFile, p.doc, /*strict=*/false);
-    p.documentFile.Close();
-    p.run.CurrentFileName = p.files.StartupFileName;
+// The document as the start-up would load it; false when it does not exist.
+bool LoadDocument(const std::string& name, ChartDocument& doc, PString<12>& fileName) {
+    fileName = PString<12>(name + ".CVO");
+    DocumentRunState run;
+    ResetDocument(doc, run);
+    DocumentFile file;
+    if (!FileExists(file, fileName, std::filesystem::current_path())) return false;
+    ReadDocument(file, doc, /*strict=*/false);
     return true;
+}
+
+// The print goes out as a confirmed print dialog would send it: the chart
+// drawn for the mode (pies turn to their laser form for 3 and 4), then the
+// raster of the whole screen.
+PrintJobSettings PrintSettingsFor(const BatchJob& job) {
+    const PrintModeDefaults defaults = DefaultsForMode(job.printMode);
+    return {job.printMode, static_cast<std::int16_t>(job.leftMargin.value_or(defaults.LeftMargin)),
+            static_cast<std::int16_t>(job.topMargin.value_or(defaults.TopMargin)),
+            defaults.DensityCode, PrintSettings{}.LineSpacing};
+}
+
+void SendToPrinter(PrinterChannel& channel, const PrintJob& job) {
+    channel.BeginJob();
+    channel.Write(std::span<const std::uint8_t>(job.bytes));
+    channel.EndJob();
 }
 
 }  // namespace
 
 int RunBatchJob(const BatchJob& job) {
-    BatchDisplay display;
-    auto program = std::make_unique<Program>(display);
-    Program& p = *program;
-    display.program = &p;
-    ConsoleStart(p.console);
-    if (!LoadDocument(p, job.name))
-        return Fail("cannot open " + EscapeForMessage(p.files.StartupFileName));
+    auto session = std::make_unique<ChartSession>();
+    PString<12> fileName;
+    if (!LoadDocument(job.name, session->doc, fileName))
+        return Fail("cannot open " + EscapeForMessage(fileName));
+    if (job.printPath && !std::ofstream(*job.printPath, std::ios::binary | std::ios::trunc))
+        return Fail("cannot write " + EscapeForMessage(*job.printPath));
 
-    if (job.printPath) {
-        // The print goes out as a confirmed print dialog would send it: the
-        // chart drawn for the mode (pies turn to their laser form for 3 and
-        // 4), then PrintGraph with Enter pressed, into a fresh file.
-        if (!std::ofstream(*job.printPath, std::ios::binary | std::ios::trunc))
-            return Fail("cannot write " + EscapeForMessage(*job.printPath));
-        const PrintModeDefaults defaults = DefaultsForMode(job.printMode);
-        p.run.PrintMode = job.printMode;
-        p.print.ModeText = defaults.ModeText;
-        p.print.DensityCode = defaults.DensityCode;
-        p.print.LeftMargin =
-            static_cast<std::int16_t>(job.leftMargin.value_or(defaults.LeftMargin));
-        p.print.TopMargin = static_cast<std::int16_t>(job.topMargin.value_or(defaults.TopMargin));
-        p.printer = MakePrinterChannel(*job.printPath, std::filesystem::current_path());
-        p.flags.PrintRequested = true;
+    TranscriptUser user;
+    const bool print = job.printPath.has_value();
+    const ChartOutcome outcome =
+        DrawSessionChart(*session, user, {print, print && IsLaserMode(job.printMode)});
+    if (outcome == ChartOutcome::NoGraphics) return Fail("the chart cannot be drawn");
+    const bool drawn = outcome == ChartOutcome::Drawn;
+    if (drawn) user.WaitAnyKey();  // the key that closes the chart (or prints it)
+
+    const GraphicsFrame& frame = session->graphics.frame();
+    if (print && drawn) {
+        auto channel = MakePrinterChannel(*job.printPath, std::filesystem::current_path());
+        SendToPrinter(*channel,
+                      BuildPrintJob(frame, session->chart.BackgroundColor, PrintSettingsFor(job)));
     }
-    if (!DrawDocumentChart(p)) return Fail("the chart cannot be drawn");
     if (job.pngPath) {
         std::string error;
-        if (!WritePng(p.graphics.frame(), *job.pngPath, &error))
-            return Fail(EscapeForMessage(error));
+        if (!WritePng(frame, *job.pngPath, &error)) return Fail(EscapeForMessage(error));
     }
-    LeaveGraphics(p);
     return 0;
 }
 

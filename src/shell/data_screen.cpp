@@ -6,6 +6,7 @@
 #include "document/document_slots.h"
 #include "menus/key_legends.h"
 #include "shell/program.h"
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
@@ -13,8 +14,8 @@ namespace charvo {
 
 namespace {
 
-constexpr std::uint8_t kFrameAttr = 0x1F;
-constexpr std::uint8_t kDataAttr = 0x1E;
+constexpr std::uint8_t kFrameAttr = AttrOf(TextRole::MainWindow);
+constexpr std::uint8_t kDataAttr = AttrOf(TextRole::Data);
 constexpr int kTableRows = 15;
 
 // One line of the table: `left` at column 3, three `fill` cells, then for
@@ -79,11 +80,19 @@ std::string BannerText() {
 }
 
 void ShowBanner(Program& p) {
-    OpenWindow(p.console, p.windows, 1, 1, kScreenRows, kScreenColumns, 0x1F, 0x4F, 3, "");
-    WriteAt(p.console.screen, BannerText(), 3, 25, 0x4F);
-    WriteText(p.console, 1, 3, 0x4F, p.menus.MenuBarText);
+    const std::uint8_t frame = AttrOf(TextRole::MainFrame);
+    OpenWindow(p.console, p.windows,
+               {.row = 1,
+                .column = 1,
+                .height = kScreenRows,
+                .width = kScreenColumns,
+                .attr = AttrOf(TextRole::MainWindow),
+                .frameAttr = frame,
+                .frameKind = 3});
+    WriteAt(p.console.screen, BannerText(), 3, 25, frame);
+    WriteText(p.console, 1, 3, frame, p.menus.MenuBarText);
     DrawDataScreen(p);
-    ShowLegend(p, 1);
+    ShowLegend(p.console, Legend::DataScreen);
 }
 
 void DrawDataScreen(Program& p) {

@@ -11,9 +11,11 @@
 #include "files/directory_browser.h"
 #include "files/file_dialogs.h"
 #include "menus/key_legends.h"
+#include "menus/menu_context.h"
 #include "menus/menu_tree.h"
 #include "print/print_dialog.h"
 #include "shell/program.h"
+#include "textui/text_screen.h"
 #include "textui/window_stack.h"
 
 namespace charvo {
@@ -31,7 +33,7 @@ bool Answered(const Program& p, char letter) {
 
 void FilesCommand(Program& p, int item) {
     // A "Y" left from an earlier key must not read as a document loaded.
-    p.flags.LastKey = KeyEvent{false, 1};
+    p.flags.LastKey = kNeutralKey;
     switch (item) {
         case 1:
             GetDialog(p, 1);
@@ -59,34 +61,34 @@ void FilesCommand(Program& p, int item) {
         default:
             return;
     }
-    if (!p.flags.LeaveMenus) p.flags.LastKey = KeyEvent{false, 1};
+    if (!p.flags.LeaveMenus) p.flags.LastKey = kNeutralKey;
 }
 
 void TopMenuCommand(Program& p, int topMenu, int item) {
     switch (topMenu) {
-        case 1:
+        case TopMenu::ChartType:
             if (item >= 1 && item <= kChartTypeCount) {
                 const char letter = LetterOf(ChartTypeOfMenuItem(item));
                 p.doc[slots::ChartTypeLetter] = std::string_view(&letter, 1);
                 LeaveForMainLoop(p);
             }
             break;
-        case 6:
-            ShowLegend(p, 8);
+        case TopMenu::View:
+            ShowLegend(p.console, Legend::SubProcess);
             if (item == 1) {
                 LeaveForMainLoop(p);
                 p.flags.GraphRequested = true;
             } else if (item == 2) {
-                SaveOrderViewer(p);
+                SaveOrderViewer(p, p.doc);
             } else if (item == 3) {
                 PrintDialog(p);
             }
             break;
-        case 7:
-            ShowLegend(p, 8);
+        case TopMenu::Files:
+            ShowLegend(p.console, Legend::SubProcess);
             FilesCommand(p, item);
             break;
-        case 8:
+        case TopMenu::Quit:
             if (item == 2) {
                 LeaveForMainLoop(p);
                 p.flags.QuitRequested = true;
@@ -95,20 +97,20 @@ void TopMenuCommand(Program& p, int topMenu, int item) {
         default:
             break;
     }
-    if (!p.flags.LeaveMenus) ShowLegend(p, p.menus.TopMenus[topMenu].legend);
+    if (!p.flags.LeaveMenus) ShowLegend(p.console, p.menus.TopMenus[topMenu].legend);
 }
 
 // The path of the sub-menu a form was started from, for the way back.
 std::string NormalPath(const Program& p, int level) {
     switch (level) {
-        case 1:
+        case SubMenu::PieCentres:
             return "ec";
-        case 2:
+        case SubMenu::Values:
             return "dv";
-        case 3:
+        case SubMenu::Names:
             return "dn";
         default:
-            return "n" + std::to_string(p.menus.TopMenus[4].highlightedItem);
+            return "n" + std::to_string(p.menus.TopMenus[TopMenu::Notes].highlightedItem);
     }
 }
 
@@ -127,10 +129,10 @@ char Digit(int n) {
 // opens, which row memory it shares and what it accepts.
 std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int item) {
     namespace M = EntryMode;
-    const int pie = menus.SubMenus[1].highlightedItem;
-    const int note = menus.TopMenus[4].highlightedItem;
+    const int pie = menus.SubMenus[SubMenu::PieCentres].highlightedItem;
+    const int note = menus.TopMenus[TopMenu::Notes].highlightedItem;
     switch (level) {
-        case 1:  // Enhancements, Center(s): pie 1..6
+        case SubMenu::PieCentres:  // Enhancements, Center(s): pie 1..6
             if (item < 1 || item > kPieCount) return std::nullopt;
             return FormChoice{{.first = slots::PieCentreX(pie),
                                .count = 2,
@@ -139,7 +141,7 @@ std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int i
                                .rowMemory = item,
                                .mode = M::Whole},
                               Digit(item)};
-        case 2:  // Data, Values
+        case SubMenu::Values:
             if (item >= 1 && item <= kSetCount)
                 return FormChoice{{.first = slots::Value(item, 1),
                                    .count = 15,
@@ -165,7 +167,7 @@ std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int i
                                    .mode = M::Whole},
                                   'P'};
             return std::nullopt;
-        case 3:  // Data, Names
+        case SubMenu::Names:
             switch (item) {
                 case 1:
                     return FormChoice{{.first = slots::ItemName(1),
@@ -202,7 +204,7 @@ std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int i
                 default:
                     return std::nullopt;
             }
-        case 5:  // Notes, note n: Position and Line
+        case SubMenu::NoteItems:  // Position and Line
             if (note < 1 || note > kNoteCount) return std::nullopt;
             if (item == 5)
                 return FormChoice{{.first = slots::NoteX(note),
@@ -236,15 +238,17 @@ char StartMultipleEntry(Program& p, int level, int item) {
 }
 
 void SubMenuCommand(Program& p, int level, int item) {
-    if (level >= 8 && level <= 11) {
-        const int annotation = p.menus.SubMenus[7].highlightedItem;
+    if (level >= SubMenu::ValuesMode && level <= SubMenu::PieLabelsMode) {
+        const int annotation = p.menus.SubMenus[SubMenu::Annotation].highlightedItem;
         if (item >= 1 && item <= 4 && annotation >= 1 && annotation <= kAnnotationCount)
             p.doc[slots::AnnotationMode(Annotation(annotation))] =
                 AnnotationModeText(AnnotationMode(item));
         return;
     }
-    if (level != 1 && level != 2 && level != 3 && level != 5) return;
-    if (level != 1) p.flags.LeaveMenus = false;
+    if (level != SubMenu::PieCentres && level != SubMenu::Values && level != SubMenu::Names &&
+        level != SubMenu::NoteItems)
+        return;
+    if (level != SubMenu::PieCentres) p.flags.LeaveMenus = false;
     const char stepLetter = StartMultipleEntry(p, level, item);
     p.flags.ReplayActive = false;
     if (p.flags.LeaveMenus) {
@@ -257,13 +261,13 @@ void SubMenuCommand(Program& p, int level, int item) {
 }  // namespace
 
 void DispatchCommand(Program& p, int topMenu, int level, int item) {
-    ShowLegend(p, 9);
+    ShowLegend(p.console, Legend::Form);
     if (level == 0) {
         TopMenuCommand(p, topMenu, item);
         return;
     }
     SubMenuCommand(p, level, item);
-    if (!p.flags.LeaveMenus) ShowLegend(p, p.menus.SubMenus[level].legend);
+    if (!p.flags.LeaveMenus) ShowLegend(p.console, p.menus.SubMenus[level].legend);
 }
 
 }  // namespace charvo

@@ -3,11 +3,25 @@
 // annotation modes, and the menu path the user comes back to afterwards.
 #pragma once
 
+#include "menus/menu_context.h"
+
 namespace charvo {
 
 struct Program;
 
 // Level 0 is a choice in a top menu; levels 1..14 a choice in that sub-menu.
 void DispatchCommand(Program& p, int topMenu, int level, int item);
+
+// The menus' commands, as the program runs them.
+class Dispatcher final : public MenuCommands {
+  public:
+    explicit Dispatcher(Program& p) : p_(p) {}
+    void Dispatch(int topMenu, int level, int item) override {
+        DispatchCommand(p_, topMenu, level, item);
+    }
+
+  private:
+    Program& p_;
+};
 
 }  // namespace charvo

@@ -1,6 +1,5 @@
 #include "shell/main_program.h"
 
-#include "charts/graphics_screen.h"
 #include "document/chart_data.h"
 #include "entry/input_data_mode.h"
 #include "entry/save_order_viewer.h"
@@ -10,6 +9,7 @@
 #include "menus/menu_navigation.h"
 #include "menus/menu_tree.h"
 #include "shell/data_screen.h"
+#include "shell/graph_path.h"
 #include "shell/program.h"
 #include "textui/text_screen.h"
 #include "textui/window_stack.h"
@@ -49,16 +49,16 @@ void ExtendedKey(Program& p, std::uint8_t scan) {
             OpenMenus(p);
             break;
         case Scan::F1:
-            ShowHelp(p, 1, 1, "Data Screen");
+            ShowHelp(p, 1, Legend::DataScreen, "Data Screen");
             break;
         case Scan::F6:
-            SaveOrderViewer(p);
+            SaveOrderViewer(p, p.doc);
             break;
         case Scan::F3: {
             InputDataMode(p);
             DrawDataScreen(p);
             const KeyEvent last = p.flags.LastKey;
-            if (!last.extended && (last.code == Key::Esc || last.code == Key::Slash)) OpenMenus(p);
+            if (IsEsc(last) || IsPlainKey(last, Key::Slash)) OpenMenus(p);
             break;
         }
         default:
@@ -95,13 +95,8 @@ void InnerLoopKey(Program& p) {
     } else if (key.code == Key::Esc || key.code == Key::Slash) {
         OpenMenus(p);
     }
-    if (!p.flags.ReplayActive) ShowLegend(p, 1);
+    if (!p.flags.ReplayActive) ShowLegend(p.console, Legend::DataScreen);
     DrawDataScreen(p);
-}
-
-// The chart's key returns here.
-void DrawRequestedChart(Program& p) {
-    if (DrawDocumentChart(p)) LeaveGraphics(p);
 }
 
 void OuterLoopPass(Program& p) {
@@ -116,8 +111,8 @@ void OuterLoopPass(Program& p) {
     CloseWindow(p.console, p.windows);
     SetCursorVisible(p.console, 1);
     if (p.flags.QuitRequested) return;
-    if (p.flags.GraphRequested) DrawRequestedChart(p);
-    BuildMenuTree(p);
+    if (p.flags.GraphRequested) ShowChart(p);
+    BuildMenuTree(p, p.doc);
     p.flags.ReplayActive = true;
     p.menus.ContextPath = PString<6>("v");
 }
@@ -126,7 +121,7 @@ int MainProgram(Program& p, const std::optional<std::string>& name) {
     ConsoleStart(p.console);
     FillHelpLines(p.help);
     StartUp(p, name);
-    BuildMenuTree(p);
+    BuildMenuTree(p, p.doc);
     p.flags.PrintRequested = false;
     do {
         OuterLoopPass(p);

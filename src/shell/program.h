@@ -1,52 +1,44 @@
 // The one object that owns every piece of the program's shared state. Each
-// subsystem keeps its state in a plain struct here; operations take the
-// Program (or the part of it they touch). A test builds a fresh Program on a
-// headless display and drives it.
+// subsystem keeps its state in a plain struct here, and works on a view of
+// just the parts it needs (TextUi, MenuContext, EntryContext, FileContext,
+// PrintContext, ChartContext). A test builds a fresh Program on a headless
+// display and drives it.
 #pragma once
 
 #include <filesystem>
-#include <string>
+#include <memory>
 
+#include "charts/chart_context.h"
 #include "charts/chart_geometry.h"
-#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
-#include "document/pstring.h"
+#include "entry/entry_context.h"
 #include "entry/multiple_entry.h"
 #include "files/document_file.h"
+#include "files/file_context.h"
+#include "graphics/graphics_kernel.h"
 #include "menus/help.h"
+#include "menus/menu_context.h"
 #include "menus/menu_tree.h"
 #include "platform/display.h"
 #include "platform/printer/printer_channel.h"
+#include "print/print_context.h"
 #include "print/print_settings.h"
+#include "shell/dispatcher.h"
+#include "shell/graph_path.h"
 #include "textui/console.h"
+#include "textui/main_loop_state.h"
+#include "textui/text_ui.h"
 #include "textui/window_stack.h"
 
 namespace charvo {
-
-// The flags through which menus, forms and dialogs steer the main loop.
-struct MainLoopState {
-    bool LeaveMainLoop = false;
-    bool LeaveMenus = false;
-    bool ToMainMenu = false;
-    bool ReplayActive = false;
-    bool GraphRequested = false;
-    bool PrintRequested = false;
-    bool QuitRequested = false;
-    bool StackedType = false;
-    bool LineType = false;
-    KeyEvent LastKey{};
-};
-
-struct FileNames {
-    PString<12> StartupFileName;
-    PString<12> WorkFileName;
-};
 
 struct Program {
     explicit Program(Display& display,
                      std::filesystem::path workingDirectory = std::filesystem::current_path())
         : console(display), directory(std::move(workingDirectory)) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     Console console;
     WindowStack windows;
@@ -65,6 +57,28 @@ struct Program {
     PrintSettings print;              // margins, density and line spacing of the print dialog
     // Where print jobs go; after `directory`, which the default is relative to.
     std::unique_ptr<PrinterChannel> printer = MakePrinterChannel(kDefaultPrinterTarget, directory);
+
+    // What the layers below call back into: the menus' commands, the kernel
+    // as the console's graphics screen, the console as the chart's user.
+    Dispatcher dispatcher{*this};
+    KernelConsoleScreen graphicsScreen{graphics};
+    ConsoleChartUser chartUser{console};
+
+    // The views of the layers. They convert implicitly, so that a call reads
+    // as the operation it is: OpenMenus(p), SaveDialog(p), DrawChart(p).
+    // NOLINTBEGIN(google-explicit-constructor)
+    operator TextUi() { return {console, windows, flags}; }
+    operator MenuUi() { return {{console, windows, flags}, menus, help}; }
+    operator MenuContext() { return {{{console, windows, flags}, menus, help}, doc, dispatcher}; }
+    operator EntryContext() { return {{{console, windows, flags}, menus, help}, doc, run, entry}; }
+    operator FileContext() {
+        return {{console, windows, flags}, doc, run, files, documentFile, directory};
+    }
+    operator PrintContext() { return {{console, windows, flags}, run, print, printer}; }
+    operator ChartContext() {
+        return {doc, chart, geometry, graphics, RequestFor(*this), chartUser};
+    }
+    // NOLINTEND(google-explicit-constructor)
 };
 
 }  // namespace charvo

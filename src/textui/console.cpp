@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "graphics/graphics_kernel.h"
-
 namespace charvo {
 
 namespace {
@@ -73,7 +71,7 @@ void WriteChar(Console& con, std::uint8_t c) {
             break;
     }
     if (con.ConsoleBiosOutput && con.graphics != nullptr) {
-        con.graphics->DrawConsoleGlyph(con.cursorX - 1, con.cursorY - 1, c, con.ConsoleAttr & 0x0F);
+        con.graphics->DrawGlyph(con.cursorX - 1, con.cursorY - 1, c, con.ConsoleAttr & 0x0F);
         if (con.biosTranscript.size() < kTranscriptLimit)
             con.biosTranscript += static_cast<char>(c);
     } else {
@@ -90,7 +88,7 @@ void WriteChar(Console& con, std::uint8_t c) {
 void ConsoleStart(Console& con) {
     for (int i = 0; i < kScreenColumns * kScreenRows; ++i) {
         con.screen.bytes[i * 2] = ' ';
-        con.screen.bytes[i * 2 + 1] = 0x07;
+        con.screen.bytes[i * 2 + 1] = AttrOf(TextRole::Console);
     }
     con.window = TextWindow{};
     con.cursorX = 1;
@@ -160,7 +158,7 @@ void ConsoleDeleteLine(Console& con) {
 
 void ConsolePresent(Console& con) {
     if (con.graphics != nullptr) {
-        con.display->PresentGraphics(con.graphics->frame());
+        con.display->PresentGraphics(con.graphics->Frame());
         return;
     }
     con.display->Present(con.screen,

@@ -9,10 +9,21 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "textui/text_roles.h"
 
 namespace charvo {
 
-class GraphicsKernel;
+// The graphics screen while it is shown, as the console needs it: BIOS
+// output draws its characters into it (in 8x14 cells, 0-based), and every
+// key wait presents its frame.
+class ConsoleGraphics {
+  public:
+    virtual void DrawGlyph(int column, int row, std::uint8_t ch, int colour) = 0;
+    virtual const GraphicsFrame& Frame() const = 0;
+
+  protected:
+    ~ConsoleGraphics() = default;
+};
 
 // Screen coordinates, 1-based and inclusive.
 struct TextWindow {
@@ -31,14 +42,14 @@ struct Console {
     TextWindow window;
     int cursorX = 1;  // absolute screen column
     int cursorY = 1;  // absolute screen row
-    std::uint8_t ConsoleAttr = 0x07;
+    std::uint8_t ConsoleAttr = AttrOf(TextRole::Console);
     int cursorStart = 6;
     int cursorEnd = 7;
     int pendingScan = -1;  // second half of an extended key, -1 when none
     bool ConsoleBiosOutput = false;
     // Set while the graphics screen is shown: key waits present its frame, and
     // BIOS output draws characters into it.
-    GraphicsKernel* graphics = nullptr;
+    ConsoleGraphics* graphics = nullptr;
     // What BIOS output wrote on the graphics screen, for runs without a screen
     // to show it (bounded; whoever reads it clears it).
     std::string biosTranscript;

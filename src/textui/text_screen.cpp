@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textui/text_roles.h"
+
 namespace charvo {
 
 namespace {
@@ -47,7 +49,8 @@ void WriteNumberAt(TextScreen& screen, std::int32_t value, int width, int column
 void WriteText(Console& con, int row, int column, int attrOrCode, std::string_view text) {
     std::uint8_t attr;
     if (attrOrCode == AttrHighlight) {
-        const int add = con.ConsoleAttr == 0x74 ? 5 : 12;
+        // The hot letter of a pull-down's item turns blue, elsewhere brighter.
+        const int add = con.ConsoleAttr == AttrOf(TextRole::TopMenu) ? 5 : 12;
         attr = static_cast<std::uint8_t>(con.ConsoleAttr + add);
     } else {
         attr = ResolveAttr(con, attrOrCode);

@@ -52,4 +52,17 @@ namespace Key {
 constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Slash = '/';
 }  // namespace Key
 
+// The ordinary key `code`, not the extended key with that scan code.
+constexpr bool IsPlainKey(const KeyEvent& k, std::uint8_t code) {
+    return !k.extended && k.code == code;
+}
+constexpr bool IsEsc(const KeyEvent& k) {
+    return IsPlainKey(k, Key::Esc);
+}
+constexpr bool IsEnter(const KeyEvent& k) {
+    return IsPlainKey(k, Key::Enter);
+}
+// What a dialog leaves in LastKey when its caller should simply carry on.
+inline constexpr KeyEvent kNeutralKey{false, 1};
+
 }  // namespace charvo

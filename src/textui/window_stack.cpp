@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "textui/text_roles.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
 
 namespace {
 
-constexpr int kStyleBars = 10;
+constexpr int kStyleBars = FrameStyle::kBars;
 
 // Corner and edge characters: top-left, top, top-right, left, right,
 // bottom-left, bottom, bottom-right; 0 = the edge is not drawn.
@@ -42,7 +43,7 @@ void PutChar(Console& con, std::uint8_t ch, int column, int row, std::uint8_t at
 // Shadow cells off the screen are left alone rather than wrapping onto the next row.
 void ShadeCell(Console& con, int column, int row) {
     if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows)
-        SetCellAttr(con.screen, column, row, 0x08);
+        SetCellAttr(con.screen, column, row, AttrOf(TextRole::Shadow));
 }
 
 void DrawShadow(Console& con, const TextWindow& r) {
@@ -112,8 +113,10 @@ void DrawFrame(Console& con, const TextWindow& r, std::uint8_t frameAttr, int st
     ConsoleClearWindow(con);
 }
 
-void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2, std::uint8_t attr,
-               std::uint8_t frameAttr, int style, int shadow, int explode, std::string_view title) {
+void OpenFrame(Console& con, WindowStack& stack, const FrameSpec& frame) {
+    const std::uint8_t attr = frame.attr;
+    const std::uint8_t frameAttr = frame.frameAttr;
+    const int style = frame.style;
     const int level = stack.FrameLevel;
     // Six saved screens are all there is; a seventh open would overwrite memory.
     if (level > kMaxWindows) return;
@@ -123,20 +126,21 @@ void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2,
     saved.savedScreen = con.screen;
 
     // Rows are clamped to this screen's 25, not to the 50 of a tall text mode.
-    const TextWindow rect{std::max(x1, 1), std::max(y1, 1), std::min(x2, kScreenColumns),
-                          std::min(y2, kScreenRows)};
+    const TextWindow rect{std::max(frame.rect.x1, 1), std::max(frame.rect.y1, 1),
+                          std::min(frame.rect.x2, kScreenColumns),
+                          std::min(frame.rect.y2, kScreenRows)};
     con.ConsoleAttr = attr;
-    if (explode == 1) {
+    if (frame.explode) {
         stack.explodeSteps = DrawExploding(con, rect, frameAttr, style);
     } else {
         DrawFrame(con, rect, frameAttr, style);
         stack.explodeSteps = 1;
     }
-    if (!title.empty()) {
-        const std::string framed = " " + std::string(title.substr(0, kMaxTextLength)) + " ";
+    if (!frame.title.empty()) {
+        const std::string framed = " " + std::string(frame.title.substr(0, kMaxTextLength)) + " ";
         WriteAt(con.screen, framed, rect.x1 + 2, rect.y1, frameAttr);
     }
-    if (shadow == 1) DrawShadow(con, rect);
+    if (frame.shadow) DrawShadow(con, rect);
 
     stack.FrameLevel = level + 1;
     stack.levels[level + 1].window = Interior(rect, style);
@@ -153,19 +157,22 @@ void CloseFrame(Console& con, WindowStack& stack) {
     ConsoleGoto(con, saved.savedX, saved.savedY);
 }
 
-void OpenWindow(Console& con, WindowStack& stack, int row, int column, int height, int width,
-                std::uint8_t attr, std::uint8_t frameAttr, int frameKind, std::string_view title) {
+void OpenWindow(Console& con, WindowStack& stack, const WindowSpec& w) {
     if (stack.WindowCount >= kMaxWindows) {
         ConsoleWrite(con, "\a\aToo many Windows!");
         ConsoleWriteLine(con);
         return;
     }
     ++stack.WindowCount;
-    con.ConsoleAttr = attr;
-    const int shadow = stack.WindowShadow == 9 ? 1 : 0;
-    const int explode = stack.WindowExplode != 0 ? 1 : 0;
-    OpenFrame(con, stack, column, row, column + width - 1, row + height - 1, attr, frameAttr,
-              FrameStyleForKind(frameKind), shadow, explode, title);
+    con.ConsoleAttr = w.attr;
+    OpenFrame(con, stack,
+              {.rect = {w.column, w.row, w.column + w.width - 1, w.row + w.height - 1},
+               .attr = w.attr,
+               .frameAttr = w.frameAttr,
+               .style = FrameStyleForKind(w.frameKind),
+               .shadow = stack.WindowShadow == 9,
+               .explode = stack.WindowExplode != 0,
+               .title = w.title});
 }
 
 void CloseWindow(Console& con, WindowStack& stack) {

@@ -33,13 +33,44 @@ struct WindowStack {
 void InitWindows(Console& con, WindowStack& stack, std::uint8_t attr);
 void InitFrameStack(Console& con, WindowStack& stack, int rows);
 
-void OpenFrame(Console& con, WindowStack& stack, int x1, int y1, int x2, int y2, std::uint8_t attr,
-               std::uint8_t frameAttr, int style, int shadow, int explode, std::string_view title);
+// The frame styles: the characters of the corners and edges.
+namespace FrameStyle {
+constexpr int kBlank = 0;
+constexpr int kSingle = 1;
+constexpr int kDouble = 2;
+constexpr int kDoubleTopAndBottom = 3;  // single sides
+constexpr int kSolid = 4;
+constexpr int kBars = 10;  // top and bottom only
+}  // namespace FrameStyle
+
+// A frame by its corners (screen columns and rows, inclusive).
+struct FrameSpec {
+    TextWindow rect;
+    std::uint8_t attr = 0;       // inside
+    std::uint8_t frameAttr = 0;  // the frame and its title
+    int style = FrameStyle::kSingle;
+    bool shadow = false;
+    bool explode = false;  // grows from the centre
+    std::string_view title;
+};
+
+// A window by its top-left cell and size; shadow and explode come from the stack.
+struct WindowSpec {
+    int row = 1;
+    int column = 1;
+    int height = 0;
+    int width = 0;
+    std::uint8_t attr = 0;
+    std::uint8_t frameAttr = 0;
+    int frameKind = 0;  // see FrameStyleForKind
+    std::string_view title;
+};
+
+void OpenFrame(Console& con, WindowStack& stack, const FrameSpec& frame);
 void CloseFrame(Console& con, WindowStack& stack);
 void DrawFrame(Console& con, const TextWindow& rect, std::uint8_t frameAttr, int style);
 
-void OpenWindow(Console& con, WindowStack& stack, int row, int column, int height, int width,
-                std::uint8_t attr, std::uint8_t frameAttr, int frameKind, std::string_view title);
+void OpenWindow(Console& con, WindowStack& stack, const WindowSpec& window);
 void CloseWindow(Console& con, WindowStack& stack);
 
 // The frame style a frame kind of OpenWindow stands for.

@@ -1,6 +1,8 @@
-// A Program on a headless display for drawing whole charts: the document is
-// set up slot by slot, the chart is drawn as the main loop draws it, and the
-// pixels, the texts and the frames shown at every key wait can be looked at.
+// A chart session on a headless console for drawing whole charts, with no
+// Program: the document is set up slot by slot, the chart is drawn as the
+// main loop draws it (its messages written on the graphics screen by the
+// console), and the pixels, the texts and the frames shown at every key wait
+// can be looked at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,24 +13,65 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
-#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
+#include "graphics/graphics_kernel.h"
 #include "platform/headless/headless_display.h"
-#include "shell/program.h"
+#include "shell/graph_path.h"
 #include "support/headless_run.h"
+#include "textui/console.h"
+#include "textui/text_screen.h"
 
 namespace charvo::test {
 
 // Keeps every graphics frame presented, that is the screen at every key wait.
 class RecordingDisplay : public HeadlessDisplay {
   public:
+    using HeadlessDisplay::HeadlessDisplay;
     void PresentGraphics(const GraphicsFrame& frame) override {
         frames.push_back(std::make_unique<GraphicsFrame>(frame));
         HeadlessDisplay::PresentGraphics(frame);
     }
     std::vector<std::unique_ptr<GraphicsFrame>> frames;
+};
+
+// One chart's session on a console of its own.
+struct ChartRig {
+    explicit ChartRig(Display& display) : console(display) {
+        ConsoleStart(console);
+        ResetDocument(doc, run);
+    }
+    Console console;
+    std::unique_ptr<ChartSession> session = std::make_unique<ChartSession>();
+    ChartDocument& doc = session->doc;
+    PreparedChart& chart = session->chart;
+    ChartGeometry& geometry = session->geometry;
+    GraphicsKernel& graphics = session->graphics;
+    DocumentRunState run;  // what ResetDocument resets besides the document
+    ChartRequest request;  // for a print: {.print = true, .laser = mode 3 or 4}
+    KernelConsoleScreen screen{graphics};
+    ConsoleChartUser user{console};
+
+    // NOLINTNEXTLINE(google-explicit-constructor): reads as DrawChart(p)
+    operator ChartContext() { return session->Context(user, request); }
+
+    // Prepares the data and enters graphics as the main loop does; the
+    // console then writes on the graphics screen.
+    bool Enter() {
+        PrepareChartData(doc, chart);
+        if (!EnterGraphics(graphics, geometry, user)) return false;
+        console.ConsoleBiosOutput = true;
+        console.graphics = &screen;
+        return true;
+    }
+    // The chart through DrawChart, then the key that closes it.
+    bool Draw() {
+        if (!DrawChart(*this)) return false;
+        WaitAnyKey(console);
+        return true;
+    }
 };
 
 // Where and how a text is written, as the renderer is expected to write it.
@@ -44,9 +87,7 @@ struct TextPlace {
 
 class ChartTest : public ::testing::Test {
   protected:
-    ChartTest() : program_(std::make_unique<Program>(display, dir.path())), p(*program_) {
-        ResetDocument(p.doc, p.run);
-    }
+    ChartTest() : p(display) {}
 
     // No outline, and one-pixel axis lines (thickness code 0): the lines of
     // the default document are three pixels wide and would hide the edges
@@ -73,18 +114,15 @@ class ChartTest : public ::testing::Test {
     // then draws with the renderer given, answering `keys` key waits.
     void Enter(int keys = 1) {
         display.AddKeys(std::vector<KeyEvent>(keys, KeyEvent{false, 13}));
-        PrepareChartData(p.doc, p.chart);
-        ASSERT_TRUE(EnterGraphics(p));
-        const char type = p.doc.Slot1[170].empty() ? ' ' : p.doc.Slot1[170][0];
-        p.flags.StackedType = std::string_view("BDFHLM").find(type) != std::string_view::npos;
-        p.flags.LineType = std::string_view("JKLM").find(type) != std::string_view::npos;
+        ASSERT_TRUE(p.Enter());
     }
-    // The whole chart through DrawChart; every key given must be used.
+    // The whole chart through DrawChart and its closing key; every key
+    // given must be used.
     void Draw(int keys = 1) {
         const std::size_t before = display.KeysRead();
         display.frames.clear();
         Enter(keys);
-        DrawChart(p);
+        p.Draw();
         EXPECT_EQ(display.KeysRead() - before, static_cast<std::size_t>(keys));
     }
 
@@ -109,14 +147,8 @@ class ChartTest : public ::testing::Test {
     // cells), a blank for any cell that shows no known glyph.
     static std::string ConsoleRow(const GraphicsFrame& frame, int row);
 
-    TempDir dir;
     RecordingDisplay display;
-
-  private:
-    std::unique_ptr<Program> program_;
-
-  protected:
-    Program& p;
+    ChartRig p;
 };
 
 }  // namespace charvo::test

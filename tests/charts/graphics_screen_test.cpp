@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "graphics/graphics_kernel.h"
+#include "charts/chart_test_support.h"
 #include "document/chart_data.h"
+#include "graphics/graphics_kernel.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -38,27 +39,24 @@ Box BoxOf(const GraphicsFrame& f, int colour = -1) {
 // texts are drawn.
 struct TextsRun {
     template <typename Setup>
-    explicit TextsRun(Setup setup) : run("") {
-        Program& p = *run.program;
-        ConsoleStart(p.console);
-        ResetDocument(p.doc, p.run);
+    explicit TextsRun(Setup setup) : p(display) {
         setup(p);
-        PrepareChartData(p.doc, p.chart);
-        EXPECT_TRUE(EnterGraphics(p));
+        EXPECT_TRUE(p.Enter());
         DrawChartTexts(p);
     }
-    const GraphicsFrame& frame() const { return run.program->graphics.frame(); }
-    test::HeadlessRun run;
+    const GraphicsFrame& frame() const { return p.graphics.frame(); }
+    HeadlessDisplay display;
+    test::ChartRig p;
 };
 
-void Title(Program& p, int t, const char* text, char font) {
+void Title(test::ChartRig& p, int t, const char* text, char font) {
     p.doc.Slot40[t] = text;
     p.doc.Slot1[120 + t] = std::string(1, font);
 }
 
 TEST(ChartTextsTest, SecondTitleTakesTheTopWhenTheFirstIsEmpty) {
-    TextsRun second([](Program& p) { Title(p, 2, "SALES", '1'); });
-    TextsRun first([](Program& p) { Title(p, 1, "SALES", '1'); });
+    TextsRun second([](test::ChartRig& p) { Title(p, 2, "SALES", '1'); });
+    TextsRun first([](test::ChartRig& p) { Title(p, 1, "SALES", '1'); });
     const Box a = BoxOf(second.frame());
     const Box b = BoxOf(first.frame());
     ASSERT_FALSE(a.empty());
@@ -70,7 +68,7 @@ TEST(ChartTextsTest, SecondTitleTakesTheTopWhenTheFirstIsEmpty) {
 
 TEST(ChartTextsTest, BitmapAndSmallFontTitlesStartFivePixelsLower) {
     for (char font : {'0', '2', '1', '3'}) {
-        TextsRun titled([&](Program& p) { Title(p, 1, "SALES", font); });
+        TextsRun titled([&](test::ChartRig& p) { Title(p, 1, "SALES", font); });
         // The same text written straight at the top, as the title would be without its offset.
         test::HeadlessRun plain("");
         GraphicsKernel& g = plain.program->graphics;
@@ -85,7 +83,7 @@ TEST(ChartTextsTest, BitmapAndSmallFontTitlesStartFivePixelsLower) {
 }
 
 TEST(ChartTextsTest, TitlesStackByTheirHeightPlusTwo) {
-    TextsRun run([](Program& p) {
+    TextsRun run([](test::ChartRig& p) {
         Title(p, 1, "AAAA", '0');
         Title(p, 2, "BBBB", '0');
         p.doc.Slot2[181] = "14";
@@ -98,7 +96,7 @@ TEST(ChartTextsTest, TitlesStackByTheirHeightPlusTwo) {
 }
 
 TEST(ChartTextsTest, HorizontalChartWritesXaxisTitleUpwardsInYaxisAttributes) {
-    TextsRun run([](Program& p) {
+    TextsRun run([](test::ChartRig& p) {
         p.doc.Slot1[170] = "E";
         p.doc.Slot40[4] = "ITEMS";
         p.doc.Slot2[184] = "12";   // title 4 colour
@@ -114,7 +112,7 @@ TEST(ChartTextsTest, HorizontalChartWritesXaxisTitleUpwardsInYaxisAttributes) {
 
 TEST(ChartTextsTest, NoteLineNeedsItsFirstCoordinate) {
     for (bool first : {false, true}) {
-        TextsRun run([&](Program& p) {
+        TextsRun run([&](test::ChartRig& p) {
             p.doc.Slot2[186] = "13";
             if (first) p.doc.Slot3[37] = "100";
             p.doc.Slot3[38] = "100";
@@ -135,7 +133,7 @@ TEST(ChartTextsTest, NoteLineNeedsItsFirstCoordinate) {
 
 TEST(ChartTextsTest, ThreeDChartsShadowNotesAndLines) {
     // Shadows are colour 0: they show on a grey page, drawn again with 3D set.
-    TextsRun shadowed([](Program& p) {
+    TextsRun shadowed([](test::ChartRig& p) {
         p.doc.Slot40[6] = "NOTE";
         p.doc.Slot1[126] = "0";
         p.doc.Slot3[1] = "200";
@@ -145,7 +143,7 @@ TEST(ChartTextsTest, ThreeDChartsShadowNotesAndLines) {
         p.doc.Slot3[39] = "150";
         p.doc.Slot3[40] = "300";
     });
-    Program& p = *shadowed.run.program;
+    test::ChartRig& p = shadowed.p;
     GraphicsKernel& g = p.graphics;
     g.setfillstyle(FillStyle::kSolid, 7);
     g.bar(0, 0, 639, 349);

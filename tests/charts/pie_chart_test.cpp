@@ -12,18 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_test_support.h"
 #include "charts/graphics_screen.h"
-#include "graphics/graphics_kernel.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
+#include "graphics/graphics_kernel.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
-#include "shell/program.h"
 #include "support/headless_run.h"
 #include "textui/console.h"
 
 namespace charvo {
 namespace {
+
+using test::ChartRig;
+using test::RecordingDisplay;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxY = 349;
@@ -115,11 +118,7 @@ OutsidePair Outside(int cx, int cy, int r, int mid, int push, const std::string&
 
 class PieChartTest : public ::testing::Test {
   protected:
-    PieChartTest() : display(ParseKeyScript("xxxxxxxx")), p(display, dir.path()) {
-        ConsoleStart(p.console);
-        ResetDocument(p.doc, p.run);
-        p.doc.Slot1[170] = "I";
-    }
+    PieChartTest() : display(ParseKeyScript("xxxxxxxx")), p(display) { p.doc.Slot1[170] = "I"; }
 
     void Values(int set, const std::vector<std::string>& values) {
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -130,11 +129,11 @@ class PieChartTest : public ::testing::Test {
             p.doc.Slot9[360 + static_cast<int>(i) + 1] = names[i];
     }
     void Draw() {
-        PrepareChartData(p.doc, p.chart);
-        ASSERT_TRUE(EnterGraphics(p));
+        ASSERT_TRUE(p.Enter());
         const std::size_t keysBefore = display.KeysRead();
         DrawPieChart(p);
-        EXPECT_EQ(display.KeysRead(), keysBefore + 1) << "the chart waits for one key";
+        WaitAnyKey(p.console);  // the chart's closing key
+        EXPECT_EQ(display.KeysRead(), keysBefore + 1) << "the pie waits for no key of its own";
     }
     int Pixel(int x, int y) const { return p.graphics.getpixel(x, y); }
     // The pixel at angle `angle`, radius r of a slice centred at (cx, cy - 1).
@@ -145,9 +144,8 @@ class PieChartTest : public ::testing::Test {
     }
     ::testing::AssertionResult Shows(const Text& t) const { return ShowsText(p.graphics, t); }
 
-    test::TempDir dir;
-    HeadlessDisplay display;
-    Program p;
+    RecordingDisplay display;
+    ChartRig p;
 };
 
 TEST_F(PieChartTest, OnePieWithTheDefaults) {
@@ -316,10 +314,8 @@ TEST_F(PieChartTest, CentreSettingsPlaceEachPie) {
 
 TEST_F(PieChartTest, LaserPieIsRoundInPixelsAndSmaller) {
     Values(1, {"10", "20", "30", "40"});
-    p.flags.PrintRequested = true;
-    p.run.PrintMode = '3';
-    Draw();  // the key abandons the print
-    EXPECT_FALSE(p.flags.PrintRequested);
+    p.request = {.print = true, .laser = true};  // mode 3
+    Draw();
     const int r = Round(kFullRadius * 0.775);  // 135, both ways
     ASSERT_EQ(r, 135);
     EXPECT_EQ(Pixel(kCx - r, kCy - 1), 15);
@@ -345,30 +341,13 @@ TEST_F(PieChartTest, LaserPieIsRoundInPixelsAndSmaller) {
     EXPECT_TRUE(Shows({"Label #1", kCx, kCy - r - 5 - 16, TextJustify::kCenter}));
 }
 
-TEST_F(PieChartTest, LaserPieOnlyForALaserPrint) {
-    struct Case {
-        bool print;
-        char mode;
-        bool laser;
-    };
-    for (const Case c : {Case{true, '1', false}, Case{true, '2', false}, Case{true, '3', true},
-                         Case{true, '4', true}, Case{false, '3', false}}) {
-        p.flags.PrintRequested = c.print;
-        p.run.PrintMode = c.mode;
-        EXPECT_EQ(LaserPie(p), c.laser) << c.print << " " << c.mode;
-    }
-}
-
 // A slice of 0 degrees has no inside to fill: a fill started next to its
 // radius line would run round the part of the pie not yet drawn.
 TEST_F(PieChartTest, LaserPieFillsStayInsideTheirSlices) {
-    p.flags.PrintRequested = true;
-    p.run.PrintMode = '4';
     for (const char* first : {"1", "2", "3", "5", "7"}) {
         ResetDocument(p.doc, p.run);
         p.doc.Slot1[170] = "I";
-        p.flags.PrintRequested = true;
-        p.run.PrintMode = '4';
+        p.request = {.print = true, .laser = true};  // mode 4
         // Slice 1 of 3, 6, 9, 15, 21 degrees; slice 2 empty just after it.
         Values(1, {first, "0", std::to_string(120 - std::stoi(first))});
         display.AddKeys({KeyEvent{false, 'x'}});
@@ -718,8 +697,7 @@ TEST_F(PieChartTest, OversizedAndOffScreenPiesAreClipped) {
         p.doc.Slot3[36] = c.size;
         p.doc.Slot3[19] = c.x;
         p.doc.Slot3[20] = c.y;
-        p.flags.PrintRequested = c.laser;
-        p.run.PrintMode = '3';
+        p.request = {.print = c.laser, .laser = c.laser};  // mode 3 or no print
         Values(1, {"9e300", "1", "-2"});
         for (int k = 2; k <= 6; ++k)
             Values(k, {"1", "1"});

@@ -13,7 +13,7 @@ namespace {
 
 using PlotAreaTest = ChartTest;
 
-void SetRooms(Program& p, std::string_view top, std::string_view bottom, std::string_view left,
+void SetRooms(ChartRig& p, std::string_view top, std::string_view bottom, std::string_view left,
               std::string_view right) {
     p.doc.Slot3[31] = top;
     p.doc.Slot3[32] = bottom;
@@ -160,7 +160,7 @@ TEST_F(PlotAreaTest, FetchValueKeepsTheRunningTotalOfAnItem) {
     p.geometry.currentItem = 1;
     for (int k = 1; k <= 3; ++k) {
         p.geometry.currentSet = k;
-        FetchValue(p);
+        FetchValue(p.geometry, p.chart);
     }
     EXPECT_DOUBLE_EQ(p.geometry.CurrentValue, -0.25);
     EXPECT_DOUBLE_EQ(p.geometry.RunningTotal, 3.25);
@@ -175,10 +175,10 @@ TEST_F(PlotAreaTest, FetchValueScalesTheValueButNotTheTotal) {
     p.geometry.RunningTotal = 0;
     p.geometry.currentItem = 1;
     p.geometry.currentSet = 1;
-    FetchValue(p);
+    FetchValue(p.geometry, p.chart);
     EXPECT_DOUBLE_EQ(p.geometry.CurrentValue, 15);
     p.geometry.currentSet = 2;
-    FetchValue(p);
+    FetchValue(p.geometry, p.chart);
     EXPECT_DOUBLE_EQ(p.geometry.CurrentValue, 20);
     EXPECT_DOUBLE_EQ(p.geometry.RunningTotal, 3.5);
     EXPECT_EQ(p.geometry.RunningTotalText, "3.5");

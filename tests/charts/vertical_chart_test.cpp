@@ -153,12 +153,11 @@ TEST_F(VerticalChartTest, PlatformIsNotFilledForThePrinter) {
     Values(1, {"1"});
     display.AddKeys({KeyEvent{false, 27}});  // no go-ahead for the print
     Enter(0);
-    p.flags.PrintRequested = true;
-    DrawChart(p);
+    p.request.print = true;
+    p.Draw();
     EXPECT_EQ(display.KeysRead(), 1u);
     EXPECT_EQ(Px(kLeft - 8, 250), 0);
     EXPECT_EQ(Px(kLeft - 10, 250), 15);  // the outline is there all the same
-    EXPECT_FALSE(p.flags.PrintRequested);
 }
 
 TEST_F(VerticalChartTest, PlatformDepthRules) {
@@ -467,7 +466,7 @@ TEST_F(VerticalChartTest, ExtremeDocumentsAreDrawnToTheEnd) {
             const std::size_t before = display.KeysRead();
             display.frames.clear();
             Enter(6);
-            ASSERT_NO_THROW(DrawChart(p));
+            ASSERT_NO_THROW(p.Draw());
             // The chart's own key, and at most one for each warning.
             EXPECT_GE(display.KeysRead() - before, 1u);
             EXPECT_LE(display.KeysRead() - before, 5u);

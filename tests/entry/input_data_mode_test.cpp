@@ -39,7 +39,7 @@ struct FormRun {
         ConsoleStart(p.console);
         FillHelpLines(p.help);
         StartUp(p, std::nullopt);
-        BuildMenuTree(p);
+        BuildMenuTree(p, p.doc);
         p.run.FormItem = start.item;
         p.run.FormColumn = start.column;
         p.run.FormRow = start.row;

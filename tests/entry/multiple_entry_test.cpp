@@ -72,8 +72,8 @@ struct FormRun {
         ConsoleStart(p.console);
         FillHelpLines(p.help);
         StartUp(p, std::nullopt);
-        BuildMenuTree(p);
-        ShowLegend(p, 9);  // as the dispatcher does before a form
+        BuildMenuTree(p, p.doc);
+        ShowLegend(p.console, Legend::Form);  // as the dispatcher does before a form
         for (int i = 1; i <= 60; ++i)
             p.doc.Slot9[i] = std::to_string(10 * i);
     }

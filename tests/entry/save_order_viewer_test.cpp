@@ -22,7 +22,7 @@ struct ViewerRun {
         p.doc.Slot9[1] = "42";
         p.doc.Slot2[1] = "AB";
         try {
-            SaveOrderViewer(p);
+            SaveOrderViewer(p, p.doc);
             closed = true;
         } catch (const NoMoreKeys&) {
         }
@@ -112,7 +112,7 @@ TEST(SaveOrderViewerTest, EscClosesAndRestoresTheScreen) {
     Program& p = *run.program;
     ConsoleStart(p.console);
     const TextScreen before = p.console.screen;
-    SaveOrderViewer(p);
+    SaveOrderViewer(p, p.doc);
     EXPECT_EQ(p.console.screen, before);
     EXPECT_EQ(p.windows.FrameLevel, 1);
 }

@@ -30,7 +30,7 @@ Program& Built(test::HeadlessRun& run, const char* type) {
     Program& p = *run.program;
     ResetDocument(p.doc, p.run);
     p.doc.Slot1[170] = type;
-    BuildMenuTree(p);
+    BuildMenuTree(p, p.doc);
     return p;
 }
 
@@ -127,7 +127,7 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         p.doc.Slot1[135] = "2";
         p.doc.Slot1[136] = "7";  // from elsewhere: no such item
         p.doc.Slot1[170] = "Z";
-        BuildMenuTree(p);
+        BuildMenuTree(p, p.doc);
         EXPECT_EQ(p.menus.SubMenus[8].highlightedItem, 2);
         EXPECT_EQ(p.menus.SubMenus[8].markers[2], 1);
         EXPECT_EQ(p.menus.SubMenus[9].highlightedItem, 1);

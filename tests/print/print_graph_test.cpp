@@ -64,7 +64,7 @@ struct GraphRun {
 TEST(PrintGraphTest, AnyKeyButEnterSendsNothing) {
     for (const char* key : {"x", "<Esc>", " ", "<F1>", "<Down>"}) {
         GraphRun g(key);
-        PrintGraph(g.p);
+        PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
         EXPECT_EQ(g.channel->begun, 0) << key;
         EXPECT_EQ(g.p.flags.LastKey, (KeyEvent{false, 1})) << key;
         // The second half of an extended key is taken too, not left for the next reader.
@@ -82,7 +82,7 @@ TEST(PrintGraphTest, EnterSendsOneJobWithTheDialogsSettings) {
     g.p.chart.BackgroundColor = 4;
     g.frame().pixels[0] = 4;  // the background: blank
     g.frame().pixels[8] = 2;  // ink: byte 2 of row 0, bit 7
-    PrintGraph(g.p);
+    PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
 
     EXPECT_EQ(g.p.flags.LastKey, (KeyEvent{false, 13}));
     ASSERT_EQ(g.channel->begun, 1);
@@ -105,7 +105,7 @@ TEST(PrintGraphTest, EpsonJobUsesDensityAndLineSpacing) {
     g.p.print.TopMargin = 11;
     g.p.print.DensityCode = 0;
     g.p.print.LineSpacing = 8;
-    PrintGraph(g.p);
+    PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
     ASSERT_EQ(g.channel->jobs.size(), 1u);
     const Bytes& job = g.channel->jobs.front();
     const Bytes head = {27, 64, 27, 'l', 11, 13, 10, 27, 'A', 8, 10, 10, 27, '*', 0, 94, 1};
@@ -118,7 +118,7 @@ TEST(PrintGraphTest, AFailingPrinterEndsTheJobQuietly) {
     GraphRun g("<Enter>");
     g.channel->failWrites = true;
     g.p.run.PrintMode = '4';
-    PrintGraph(g.p);
+    PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
     EXPECT_EQ(g.channel->begun, 1);
     EXPECT_EQ(g.channel->ended, 1);
     EXPECT_EQ(g.p.flags.LastKey, (KeyEvent{false, 13}));
@@ -128,7 +128,7 @@ TEST(PrintGraphTest, NoChannelSendsNothingAndDoesNotFail) {
     GraphRun g("<Enter>");
     g.p.printer.reset();
     g.p.run.PrintMode = '1';
-    PrintGraph(g.p);
+    PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
     EXPECT_EQ(g.p.flags.LastKey, (KeyEvent{false, 13}));
 }
 
@@ -175,7 +175,7 @@ TEST(PrintGraphTest, LaserProgressFlickersOnTheScreenButNeverOnPaper) {
         g.p.graphics.setcolor(15);
         g.frame().pixels[200 * 640 + 300] = 2;
         const auto drawn = std::make_unique<GraphicsFrame>(g.frame());
-        PrintGraph(g.p);
+        PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
 
         const std::vector<bool>& seen = watch->cornerDrawn;
         const std::size_t rows = mode == '3' ? 350 : 640;
@@ -206,7 +206,7 @@ TEST(PrintGraphTest, EpsonJobsLeaveTheScreenAlone) {
     g.p.graphics.setcolor(15);
     g.frame().pixels[5 * 640 + 5] = 2;
     const auto drawn = std::make_unique<GraphicsFrame>(g.frame());
-    PrintGraph(g.p);
+    PrintGraph(g.p, g.p.graphics, g.p.chart.BackgroundColor);
     EXPECT_EQ(g.frame(), *drawn);
     EXPECT_EQ(g.display.GraphicsPresentCount(), 0);
 }

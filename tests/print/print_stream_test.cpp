@@ -465,11 +465,10 @@ TEST(PrintStreamTest, RealChartsOfEveryRendererDecodeToTheirInk) {
             // Drawn as a confirmed print of this mode draws it (the laser pie for 3 and 4).
             p.run.PrintMode = mode;
             p.flags.PrintRequested = true;
-            PrepareChartData(p.doc, p.chart);
-            ASSERT_TRUE(EnterGraphics(p));
+            ASSERT_TRUE(EnterChartScreen(p));
             p.flags.PrintRequested = true;
             p.printer = nullptr;  // Enter is never pressed: "x" abandons the job
-            DrawChart(p);
+            DrawAndFinishChart(p);
             const GraphicsFrame& frame = p.graphics.frame();
             const int bg = p.chart.BackgroundColor;
             const Bitmap map = Decode(PrintStream(frame, bg, mode, 4, 2), mode);

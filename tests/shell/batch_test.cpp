@@ -48,10 +48,9 @@ struct Drawn {
             p.run.PrintMode = mode;
             p.flags.PrintRequested = true;
         }
-        PrepareChartData(p.doc, p.chart);
-        EnterGraphics(p);
+        EnterChartScreen(p);
         p.printer = nullptr;
-        DrawChart(p);
+        DrawAndFinishChart(p);
     }
     test::HeadlessRun run;
 };

@@ -49,7 +49,13 @@ TEST_F(WindowStackTest, OpenAndCloseRestoresEverything) {
     InitFrameStack(con, stack, 25);
     stack.levels[1].window = con.window;
     const Snapshot before = Take();
-    OpenFrame(con, stack, 10, 5, 40, 12, 0x20, 0x70, 2, 1, 0, "Title");
+    OpenFrame(con, stack,
+              {.rect = {10, 5, 40, 12},
+               .attr = 0x20,
+               .frameAttr = 0x70,
+               .style = 2,
+               .shadow = true,
+               .title = "Title"});
     EXPECT_NE(con.screen, before.screen);
     EXPECT_EQ(con.window, (TextWindow{11, 6, 39, 11}));
     EXPECT_EQ(con.ConsoleAttr, 0x20);
@@ -59,7 +65,13 @@ TEST_F(WindowStackTest, OpenAndCloseRestoresEverything) {
 }
 
 TEST_F(WindowStackTest, DrawsFrameTitleInteriorAndShadow) {
-    OpenFrame(con, stack, 10, 5, 40, 12, 0x20, 0x70, 1, 1, 0, "Hi");
+    OpenFrame(con, stack,
+              {.rect = {10, 5, 40, 12},
+               .attr = 0x20,
+               .frameAttr = 0x70,
+               .style = 1,
+               .shadow = true,
+               .title = "Hi"});
     EXPECT_EQ(con.screen.Char(10, 5), 0xDA);
     EXPECT_EQ(con.screen.Char(40, 5), 0xBF);
     EXPECT_EQ(con.screen.Char(10, 12), 0xC0);
@@ -87,12 +99,20 @@ TEST_F(WindowStackTest, DrawsFrameTitleInteriorAndShadow) {
 
 TEST_F(WindowStackTest, NestedWindowsRestoreInReverseOrder) {
     const TextScreen s0 = con.screen;
-    OpenFrame(con, stack, 5, 5, 30, 10, 0x20, 0x20, 2, 1, 0, "");
+    OpenFrame(
+        con, stack,
+        {.rect = {5, 5, 30, 10}, .attr = 0x20, .frameAttr = 0x20, .style = 2, .shadow = true});
     ConsoleWrite(con, "first");
     const TextScreen s1 = con.screen;
     const TextWindow w1 = con.window;
     const int x1 = con.cursorX;
-    OpenFrame(con, stack, 20, 8, 60, 15, 0x30, 0x30, 3, 1, 0, "second");
+    OpenFrame(con, stack,
+              {.rect = {20, 8, 60, 15},
+               .attr = 0x30,
+               .frameAttr = 0x30,
+               .style = 3,
+               .shadow = true,
+               .title = "second"});
     CloseFrame(con, stack);
     EXPECT_EQ(con.screen, s1);
     EXPECT_EQ(con.window, w1);
@@ -105,7 +125,7 @@ TEST_F(WindowStackTest, NestedWindowsRestoreInReverseOrder) {
 }
 
 TEST_F(WindowStackTest, CornersAreClampedToTheScreen) {
-    OpenFrame(con, stack, 0, 3, 90, 8, 0x20, 0x70, 2, 0, 0, "");
+    OpenFrame(con, stack, {.rect = {0, 3, 90, 8}, .attr = 0x20, .frameAttr = 0x70, .style = 2});
     EXPECT_EQ(con.screen.Char(1, 3), 0xC9);
     EXPECT_EQ(con.screen.Char(80, 3), 0xBB);
     EXPECT_EQ(con.window, (TextWindow{2, 4, 79, 7}));
@@ -113,7 +133,9 @@ TEST_F(WindowStackTest, CornersAreClampedToTheScreen) {
 
 TEST_F(WindowStackTest, ShadowAtRightEdgeDarkensOnlyCellsOnScreen) {
     const TextScreen before = con.screen;
-    OpenFrame(con, stack, 60, 20, 79, 25, 0x20, 0x70, 2, 1, 0, "");
+    OpenFrame(
+        con, stack,
+        {.rect = {60, 20, 79, 25}, .attr = 0x20, .frameAttr = 0x70, .style = 2, .shadow = true});
     EXPECT_EQ(con.screen.Attr(80, 21), 0x08);
     // Column 81 would be row 22's first cell if it wrapped.
     EXPECT_EQ(con.screen.Attr(1, 22), before.Attr(1, 22));
@@ -121,15 +143,19 @@ TEST_F(WindowStackTest, ShadowAtRightEdgeDarkensOnlyCellsOnScreen) {
 }
 
 TEST_F(WindowStackTest, ExplodeStepCounts) {
-    OpenFrame(con, stack, 10, 10, 12, 12, 0x20, 0x70, 2, 0, 1, "");
+    OpenFrame(
+        con, stack,
+        {.rect = {10, 10, 12, 12}, .attr = 0x20, .frameAttr = 0x70, .style = 2, .explode = true});
     EXPECT_EQ(stack.explodeSteps, 1);
     CloseFrame(con, stack);
-    OpenFrame(con, stack, 1, 5, 40, 12, 0x20, 0x70, 2, 0, 1, "");
+    OpenFrame(
+        con, stack,
+        {.rect = {1, 5, 40, 12}, .attr = 0x20, .frameAttr = 0x70, .style = 2, .explode = true});
     EXPECT_EQ(stack.explodeSteps, 10);
     // The final frame is the same as one drawn at once.
     const TextScreen exploded = con.screen;
     CloseFrame(con, stack);
-    OpenFrame(con, stack, 1, 5, 40, 12, 0x20, 0x70, 2, 0, 0, "");
+    OpenFrame(con, stack, {.rect = {1, 5, 40, 12}, .attr = 0x20, .frameAttr = 0x70, .style = 2});
     EXPECT_EQ(con.screen, exploded);
 }
 
@@ -143,7 +169,8 @@ TEST_F(WindowStackTest, EveryStyleDrawsItsCharacters) {
         {4, 0xDB, 0xDB, 0xDB, 0xDB}, {5, 0xDB, 0xDF, 0xDB, 0xDB}, {6, 0xDE, 0xDF, 0xDE, 0xDD},
         {7, 0xB0, 0xB0, 0xB0, 0xB0}, {8, 0xB1, 0xB1, 0xB1, 0xB1}, {9, 0xB2, 0xB2, 0xB2, 0xB2}};
     for (const Case& c : cases) {
-        OpenFrame(con, stack, 5, 5, 15, 9, 0x20, 0x70, c.style, 0, 0, "");
+        OpenFrame(con, stack,
+                  {.rect = {5, 5, 15, 9}, .attr = 0x20, .frameAttr = 0x70, .style = c.style});
         EXPECT_EQ(con.screen.Char(5, 5), c.topLeft) << c.style;
         EXPECT_EQ(con.screen.Char(6, 5), c.top) << c.style;
         EXPECT_EQ(con.screen.Char(5, 6), c.left) << c.style;
@@ -157,7 +184,14 @@ TEST_F(WindowStackTest, FrameKindOneIsBarsAboveAndBelowOnly) {
     EXPECT_EQ(FrameStyleForKind(11), 10);
     EXPECT_EQ(FrameStyleForKind(3), 2);
     const std::uint8_t side = con.screen.Char(5, 7);
-    OpenWindow(con, stack, 5, 5, 5, 11, 0x20, 0x70, 1, "");
+    OpenWindow(con, stack,
+               {.row = 5,
+                .column = 5,
+                .height = 5,
+                .width = 11,
+                .attr = 0x20,
+                .frameAttr = 0x70,
+                .frameKind = 1});
     EXPECT_EQ(con.screen.Char(5, 5), 0xDB);
     EXPECT_EQ(con.screen.Char(10, 9), 0xDB);
     // The side columns belong to the interior: cleared, not framed.
@@ -170,13 +204,27 @@ TEST_F(WindowStackTest, FrameKindOneIsBarsAboveAndBelowOnly) {
 TEST_F(WindowStackTest, OpenWindowTakesShadowAndExplodeFromSettings) {
     stack.WindowShadow = 9;
     stack.WindowExplode = 3;
-    OpenWindow(con, stack, 5, 10, 8, 31, 0x20, 0x70, 3, "");
+    OpenWindow(con, stack,
+               {.row = 5,
+                .column = 10,
+                .height = 8,
+                .width = 31,
+                .attr = 0x20,
+                .frameAttr = 0x70,
+                .frameKind = 3});
     EXPECT_EQ(stack.explodeSteps, 8);
     EXPECT_EQ(con.screen.Attr(41, 6), 0x08);
     CloseWindow(con, stack);
     stack.WindowShadow = 8;
     stack.WindowExplode = 0;
-    OpenWindow(con, stack, 5, 10, 8, 31, 0x20, 0x70, 3, "");
+    OpenWindow(con, stack,
+               {.row = 5,
+                .column = 10,
+                .height = 8,
+                .width = 31,
+                .attr = 0x20,
+                .frameAttr = 0x70,
+                .frameKind = 3});
     EXPECT_EQ(stack.explodeSteps, 1);
     EXPECT_NE(con.screen.Attr(41, 6), 0x08);
 }
@@ -189,11 +237,25 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
     EXPECT_EQ(display.Tones().size(), 4u);  // two bells, each tone then silence
 
     for (int i = 0; i < 6; ++i)
-        OpenWindow(con, stack, 2 + i, 2 + i, 5, 20, 0x20, 0x70, 2, "");
+        OpenWindow(con, stack,
+                   {.row = 2 + i,
+                    .column = 2 + i,
+                    .height = 5,
+                    .width = 20,
+                    .attr = 0x20,
+                    .frameAttr = 0x70,
+                    .frameKind = 2});
     ASSERT_EQ(stack.WindowCount, 6);
     const TextScreen six = con.screen;
     const int level = stack.FrameLevel;
-    OpenWindow(con, stack, 15, 15, 5, 20, 0x30, 0x70, 2, "");
+    OpenWindow(con, stack,
+               {.row = 15,
+                .column = 15,
+                .height = 5,
+                .width = 20,
+                .attr = 0x30,
+                .frameAttr = 0x70,
+                .frameKind = 2});
     EXPECT_EQ(stack.WindowCount, 6);
     EXPECT_EQ(stack.FrameLevel, level);
     // Only the message changed the screen, written at the cursor in the top window.
@@ -204,7 +266,7 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
 
 TEST_F(WindowStackTest, OpenFrameBeyondSixLevelsDoesNotOverrun) {
     for (int i = 0; i < 8; ++i)
-        OpenFrame(con, stack, 2, 2, 20, 8, 0x20, 0x70, 2, 0, 0, "");
+        OpenFrame(con, stack, {.rect = {2, 2, 20, 8}, .attr = 0x20, .frameAttr = 0x70, .style = 2});
     EXPECT_EQ(stack.FrameLevel, 7);
     for (int i = 0; i < 9; ++i)
         CloseFrame(con, stack);

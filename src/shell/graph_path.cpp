@@ -1,0 +1,63 @@
+#include "shell/graph_path.h"
+
+#include "charts/graphics_screen.h"
+#include "print/print_graph.h"
+#include "print/print_settings.h"
+#include "shell/program.h"
+#include "textui/text_screen.h"
+
+namespace charvo {
+
+void ConsoleChartUser::Write(std::string_view text) {
+    ConsoleWrite(con_, text);
+}
+void ConsoleChartUser::WriteLine() {
+    ConsoleWriteLine(con_);
+}
+void ConsoleChartUser::Beep() {
+    charvo::Beep(con_);
+}
+void ConsoleChartUser::WaitAnyKey() {
+    charvo::WaitAnyKey(con_);
+}
+
+ChartRequest RequestFor(const Program& p) {
+    const bool print = p.flags.PrintRequested;
+    return {print, print && IsLaserMode(p.run.PrintMode)};
+}
+
+bool EnterChartScreen(Program& p) {
+    PrepareChartData(p.doc, p.chart);
+    if (!EnterGraphics(p.graphics, p.geometry, p.chartUser)) return false;
+    p.console.ConsoleBiosOutput = true;
+    p.console.graphics = &p.graphicsScreen;
+    return true;
+}
+
+void LeaveGraphics(Program& p) {
+    p.graphics.closegraph();
+    p.console.graphics = nullptr;
+}
+
+void FinishChart(Program& p) {
+    if (p.flags.PrintRequested) {
+        PrintGraph(p, p.graphics, p.chart.BackgroundColor);
+    } else {
+        WaitAnyKey(p.console);
+    }
+    p.flags.PrintRequested = false;
+}
+
+bool DrawAndFinishChart(Program& p) {
+    if (!DrawChart(p)) return false;
+    FinishChart(p);
+    return true;
+}
+
+void ShowChart(Program& p) {
+    if (!EnterChartScreen(p)) return;
+    DrawAndFinishChart(p);
+    LeaveGraphics(p);
+}
+
+}  // namespace charvo
