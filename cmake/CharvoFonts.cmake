@@ -37,4 +37,4 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_fonts.py ${charvo_font_inputs}
   COMMENT "Building the chart fonts"
   VERBATIM)
-target_sources(charvo_core PRIVATE ${charvo_font_tables})
+

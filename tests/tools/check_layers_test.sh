@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The layer check passes on the program's sources and fails on an include
+# in the wrong direction or a file outside every layer.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+check="$here/../../tools/check_layers.py"
+src="$here/../../src"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+python3 "$check" "$src" >/dev/null || { echo "the sources themselves break the layers"; exit 1; }
+
+# A renderer reaching up into the shell.
+cp -r "$src" "$tmp/up"
+printf '#include "shell/program.h"\n' >>"$tmp/up/charts/plot_area.cpp"
+if out=$(python3 "$check" "$tmp/up"); then
+    echo "an include of the shell from the charts passed"; exit 1
+fi
+grep -q "charts/plot_area.cpp:.*may not include shell/program.h" <<<"$out" ||
+    { echo "the report does not name the include: $out"; exit 1; }
+
+# The menus calling the dispatcher directly, the old cycle.
+cp -r "$src" "$tmp/cycle"
+printf '#include "shell/dispatcher.h"\n' >>"$tmp/cycle/menus/menu_navigation.cpp"
+if python3 "$check" "$tmp/cycle" >/dev/null; then echo "the menus may include the shell"; exit 1; fi
+
+# Sideways: the file dialogs drawing a chart.
+cp -r "$src" "$tmp/side"
+printf '#include "charts/plot_area.h"\n' >>"$tmp/side/files/file_dialogs.cpp"
+if python3 "$check" "$tmp/side" >/dev/null; then echo "files may include charts"; exit 1; fi
+
+# A folder that is no layer at all.
+cp -r "$src" "$tmp/stray"
+mkdir "$tmp/stray/extras" && printf '// nothing\n' >"$tmp/stray/extras/helper.cpp"
+if python3 "$check" "$tmp/stray" >/dev/null; then echo "a file outside the layers passed"; exit 1; fi
+echo "layer check: ok"

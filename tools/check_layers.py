@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Checks that every include in the program's sources goes down the layers.
+
+Each folder of src/ is a layer; LAYERS says which layers a layer's files may
+include besides its own. The CMake libraries link in the same order, so an
+include that this check lets through also links. Prints every include in
+the wrong direction and exits 1 when there is one.
+
+    check_layers.py [SRC_DIR]
+"""
+
+import pathlib
+import re
+import sys
+
+# layer -> the layers its files may include (its own folder always)
+LAYERS = {
+    "fonts": [],
+    "document": [],
+    "platform": [],
+    "platform/headless": ["platform"],
+    "platform/png": ["platform"],
+    "platform/printer": ["platform"],
+    "platform/terminal": ["platform", "platform/png"],
+    "platform/window": ["platform", "platform/png", "fonts"],
+    "graphics": ["platform", "fonts"],
+    "textui": ["platform"],
+    "menus": ["textui", "document", "platform"],
+    "entry": ["menus", "textui", "document", "platform"],
+    "files": ["textui", "document", "platform"],
+    "charts": ["graphics", "document", "platform", "fonts"],
+    "print": ["textui", "graphics", "document", "platform", "platform/printer"],
+    "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
+              "platform", "platform/png", "platform/printer", "fonts"],
+    # main.cpp, the entry point: everything, every backend included
+    ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
+          "document", "platform", "platform/headless", "platform/png", "platform/printer",
+          "platform/terminal", "platform/window", "fonts"],
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def layer_of(relative):
+    """The deepest declared layer that holds `relative` (a path under src)."""
+    parts = pathlib.PurePosixPath(relative).parts[:-1]
+    for n in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:n])
+        if candidate in LAYERS:
+            return candidate
+    return "." if not parts else None
+
+
+def check(src):
+    problems = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        relative = path.relative_to(src).as_posix()
+        layer = layer_of(relative)
+        if layer is None:
+            problems.append("%s: in a folder that is no layer" % relative)
+            continue
+        allowed = set(LAYERS[layer]) | {layer}
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            target = match.group(1)
+            if not (src / target).exists():
+                continue  # a generated or neighbouring file, not a layer's header
+            target_layer = layer_of(target)
+            if target_layer not in allowed:
+                line = text.count("\n", 0, match.start()) + 1
+                problems.append("%s:%d: %s (%s) may not include %s (%s)" %
+                                (relative, line, relative, layer, target, target_layer))
+    return problems
+
+
+def main():
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                       pathlib.Path(__file__).resolve().parent.parent / "src")
+    problems = check(src)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print("%d include(s) against the layers" % len(problems))
+        return 1
+    print("every include of %s goes down the layers" % src)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
