@@ -10,6 +10,7 @@ packages=(
   console-setup-linux hershey-fonts-data
   tmux xvfb python3
   gnuplot-nox
+  clang-format clang-tidy shellcheck
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build, and
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer; between them
+# the static checks (formatting, shellcheck, layers, clang-tidy).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -17,6 +18,8 @@ run_suite() {
 
 echo "== normal build =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== checks =="
+bash "$root/scripts/check.sh" "$root/build"
 echo "== sanitizer build =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCHARVO_SANITIZE=ON

@@ -181,7 +181,7 @@ void HorizontalDrawing::DrawItem(int i) {
             const std::string_view value = p_.doc[slots::Value(k, i)];
             std::string text(value);
             if (labelsInside) {
-                text = std::string(label) + "/" + text;
+                text.insert(0, std::string(label) + "/");
                 if (text.size() > kLongLabel) text.resize(kLongLabel);
             }
             DrawBarText(b, chart_.ItemColor[index], text);

@@ -204,7 +204,8 @@ void PlaceCentre(ChartContext p, int setCount, Pie& pie) {
 }
 
 int PieRadius(const PieSettings& s, double total, double grandTotal, int setCount) {
-    const double half = s.maxY / 2;
+    const int halfScreen = s.maxY / 2;  // MaxY div 2, a whole number
+    const double half = halfScreen;
     int r;
     if (s.related) {
         const double fraction = total / grandTotal * s.size / 100.0;

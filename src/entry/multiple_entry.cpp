@@ -277,22 +277,20 @@ void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top) {
                 kFieldAttr);
         GotoScreen(con, top, field + static_cast<int>(typed.size()));
         const KeyEvent key = ReadKeyEvent(con);
-        if (key.extended) {
-            Beep(con);
-        } else if (key.code == Key::Enter) {
+        if (IsEnter(key)) {
             if (!typed.empty()) label = typed;
             break;
-        } else if (key.code == Key::Esc) {
-            break;
-        } else if (key.code == Key::Backspace) {
-            if (typed.empty()) {
-                Beep(con);
-            } else {
-                typed.pop_back();
-            }
-        } else if (key.code != kLineFeed && static_cast<int>(typed.size()) < kLabelWidth) {
+        }
+        if (IsEsc(key)) break;
+        const bool erase = IsPlainKey(key, Key::Backspace) && !typed.empty();
+        const bool add = !key.extended && key.code != Key::Backspace && key.code != kLineFeed &&
+                         static_cast<int>(typed.size()) < kLabelWidth;
+        if (erase) {
+            typed.pop_back();
+        } else if (add) {
             typed += static_cast<char>(key.code);
         } else {
+            // An extended key, Backspace with nothing typed, a full field, a line end.
             Beep(con);
         }
     }

@@ -188,7 +188,7 @@ void DocumentFile::Close() {
 }
 
 std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std::string_view name) {
-    const std::filesystem::path exact = dir / std::filesystem::path(name);
+    std::filesystem::path exact = dir / std::filesystem::path(name);
     if (IsRegularFile(exact)) return exact;
 
     // Only the last part of the name is matched loosely; a folder part

@@ -125,7 +125,8 @@ std::u32string DecodeUtf8(std::string_view text) {
             out += lead;
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
+        }
+        if ((lead & 0xE0) == 0xC0) {
             length = 2, value = lead & 0x1F, smallest = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
             length = 3, value = lead & 0x0F, smallest = 0x800;

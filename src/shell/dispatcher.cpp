@@ -27,7 +27,7 @@ void LeaveForMainLoop(Program& p) {
     p.flags.LeaveMainLoop = true;
 }
 
-bool Answered(const Program& p, char letter) {
+bool Answered(const Program& p, std::uint8_t letter) {
     return p.flags.LastKey.code == letter;
 }
 
@@ -127,102 +127,118 @@ char Digit(int n) {
 
 // Every form the sub-menus start, one row each: what it edits, where it
 // opens, which row memory it shares and what it accepts.
-std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int item) {
-    namespace M = EntryMode;
-    const int pie = menus.SubMenus[SubMenu::PieCentres].highlightedItem;
-    const int note = menus.TopMenus[TopMenu::Notes].highlightedItem;
-    switch (level) {
-        case SubMenu::PieCentres:  // Enhancements, Center(s): pie 1..6
-            if (item < 1 || item > kPieCount) return std::nullopt;
-            return FormChoice{{.first = slots::PieCentreX(pie),
-                               .count = 2,
-                               .left = 20,
-                               .top = pie + 12,
-                               .rowMemory = item,
+namespace M = EntryMode;
+
+std::optional<FormChoice> PieCentreForm(int pie, int item) {
+    if (item < 1 || item > kPieCount) return std::nullopt;
+    return FormChoice{{.first = slots::PieCentreX(pie),
+                       .count = 2,
+                       .left = 20,
+                       .top = pie + 12,
+                       .rowMemory = item,
+                       .mode = M::Whole},
+                      Digit(item)};
+}
+
+std::optional<FormChoice> ValuesForm(int item) {
+    if (item >= 1 && item <= kSetCount)
+        return FormChoice{{.first = slots::Value(item, 1),
+                           .count = 15,
+                           .left = 42,
+                           .top = item + 3,
+                           .rowMemory = item,
+                           .mode = M::Decimal},
+                          Digit(item)};
+    if (item == 7)
+        return FormChoice{{.first = slots::ItemColor(1),
+                           .count = 15,
+                           .left = 42,
+                           .top = 3,
+                           .rowMemory = 7,
+                           .mode = M::Whole},
+                          'C'};
+    if (item == 8)
+        return FormChoice{{.first = slots::ItemPattern(1),
+                           .count = 15,
+                           .left = 42,
+                           .top = 3,
+                           .rowMemory = 8,
+                           .mode = M::Whole},
+                          'P'};
+    return std::nullopt;
+}
+
+std::optional<FormChoice> NamesForm(int item) {
+    switch (item) {
+        case 1:
+            return FormChoice{{.first = slots::ItemName(1),
+                               .count = 15,
+                               .left = 38,
+                               .top = 5,
+                               .rowMemory = 9,
+                               .mode = M::Text},
+                              'T'};
+        case 2:
+            return FormChoice{{.first = slots::ItemTextColor(1),
+                               .count = 15,
+                               .left = 38,
+                               .top = 6,
+                               .rowMemory = 10,
                                .mode = M::Whole},
-                              Digit(item)};
+                              'C'};
+        case 3:
+            return FormChoice{{.first = slots::ItemNameFont(1),
+                               .count = 15,
+                               .left = 38,
+                               .top = 7,
+                               .rowMemory = 11,
+                               .mode = M::Whole},
+                              'F'};
+        case 4:
+            return FormChoice{{.first = slots::ItemNameSize(1),
+                               .count = 15,
+                               .left = 38,
+                               .top = 8,
+                               .rowMemory = 12,
+                               .mode = M::Whole},
+                              'S'};
+        default:
+            return std::nullopt;
+    }
+}
+
+// A note's Position and Line.
+std::optional<FormChoice> NoteForm(int note, int item) {
+    if (note < 1 || note > kNoteCount) return std::nullopt;
+    if (item == 5)
+        return FormChoice{{.first = slots::NoteX(note),
+                           .count = 2,
+                           .left = 59,
+                           .top = note + 7,
+                           .rowMemory = note + 4,
+                           .mode = M::Whole},
+                          'P'};
+    if (item == 6)
+        return FormChoice{{.first = slots::NoteLine(note, NoteLinePoint::X1),
+                           .count = 4,
+                           .left = 59,
+                           .top = note + 8,
+                           .rowMemory = note + 5,
+                           .mode = M::Whole},
+                          'L'};
+    return std::nullopt;
+}
+
+std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int item) {
+    switch (level) {
+        case SubMenu::PieCentres:
+            return PieCentreForm(menus.SubMenus[SubMenu::PieCentres].highlightedItem, item);
         case SubMenu::Values:
-            if (item >= 1 && item <= kSetCount)
-                return FormChoice{{.first = slots::Value(item, 1),
-                                   .count = 15,
-                                   .left = 42,
-                                   .top = item + 3,
-                                   .rowMemory = item,
-                                   .mode = M::Decimal},
-                                  Digit(item)};
-            if (item == 7)
-                return FormChoice{{.first = slots::ItemColor(1),
-                                   .count = 15,
-                                   .left = 42,
-                                   .top = 3,
-                                   .rowMemory = 7,
-                                   .mode = M::Whole},
-                                  'C'};
-            if (item == 8)
-                return FormChoice{{.first = slots::ItemPattern(1),
-                                   .count = 15,
-                                   .left = 42,
-                                   .top = 3,
-                                   .rowMemory = 8,
-                                   .mode = M::Whole},
-                                  'P'};
-            return std::nullopt;
+            return ValuesForm(item);
         case SubMenu::Names:
-            switch (item) {
-                case 1:
-                    return FormChoice{{.first = slots::ItemName(1),
-                                       .count = 15,
-                                       .left = 38,
-                                       .top = 5,
-                                       .rowMemory = 9,
-                                       .mode = M::Text},
-                                      'T'};
-                case 2:
-                    return FormChoice{{.first = slots::ItemTextColor(1),
-                                       .count = 15,
-                                       .left = 38,
-                                       .top = 6,
-                                       .rowMemory = 10,
-                                       .mode = M::Whole},
-                                      'C'};
-                case 3:
-                    return FormChoice{{.first = slots::ItemNameFont(1),
-                                       .count = 15,
-                                       .left = 38,
-                                       .top = 7,
-                                       .rowMemory = 11,
-                                       .mode = M::Whole},
-                                      'F'};
-                case 4:
-                    return FormChoice{{.first = slots::ItemNameSize(1),
-                                       .count = 15,
-                                       .left = 38,
-                                       .top = 8,
-                                       .rowMemory = 12,
-                                       .mode = M::Whole},
-                                      'S'};
-                default:
-                    return std::nullopt;
-            }
-        case SubMenu::NoteItems:  // Position and Line
-            if (note < 1 || note > kNoteCount) return std::nullopt;
-            if (item == 5)
-                return FormChoice{{.first = slots::NoteX(note),
-                                   .count = 2,
-                                   .left = 59,
-                                   .top = note + 7,
-                                   .rowMemory = note + 4,
-                                   .mode = M::Whole},
-                                  'P'};
-            if (item == 6)
-                return FormChoice{{.first = slots::NoteLine(note, NoteLinePoint::X1),
-                                   .count = 4,
-                                   .left = 59,
-                                   .top = note + 8,
-                                   .rowMemory = note + 5,
-                                   .mode = M::Whole},
-                                  'L'};
-            return std::nullopt;
+            return NamesForm(item);
+        case SubMenu::NoteItems:
+            return NoteForm(menus.TopMenus[TopMenu::Notes].highlightedItem, item);
         default:
             return std::nullopt;
     }

@@ -56,11 +56,13 @@ done
 
 # No attribute from the texts: names and labels keep yellow on blue.
 for cell in "6 8" "6 12" "11 8" "11 13" "4 18" "4 21" "4 28" "4 36"; do
-    e2e_expect_style $cell "93 44 b0 k0 r0" "text colours"
+    read -r row col <<<"$cell"
+    e2e_expect_style "$row" "$col" "93 44 b0 k0 r0" "text colours"
 done
 # and the blank cells after them keep the window's white on blue.
 for cell in "6 18" "11 16" "11 18" "4 27"; do
-    e2e_expect_style $cell "97 44 b0 k0 r0" "blank cell after a text"
+    read -r row col <<<"$cell"
+    e2e_expect_style "$row" "$col" "97 44 b0 k0 r0" "blank cell after a text"
 done
 
 [[ $(e2e_tmux display -p -t "$E2E_PANE" '#{pane_title}') == "$title_before" ]] ||

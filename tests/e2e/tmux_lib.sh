@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: the real charvo binary in a detached tmux
 # pane of 80x25, on a tmux server of its own. Sourced by the *_test.sh files.
 #
@@ -48,7 +49,7 @@ e2e_start() {
         printf ' %q' "$E2E_CHARVO" "$@"
         echo
         echo 'echo "RESTORED-$?"'
-        echo "stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?icanon'"
+        printf '%s\n' "stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?icanon'"
         echo 'sleep 60'
     } >"$E2E_WORK/run.sh"
     rm -f "$E2E_WORK/go" "$E2E_WORK/pid"
@@ -126,10 +127,10 @@ E2E_DATA_LEGEND=" F1-help│ F2-pull│ ESC-pull  │ /-main │ ↑ ↓ PgUp Pg
 # e2e_to_data_screen: the program opens a menu at start; Esc backs out of it
 # one level at a time until the Data Screen's legend shows.
 e2e_to_data_screen() {
-    local tries before
+    local before
     e2e_wait_text "F1-help"
     e2e_wait_stable || true
-    for tries in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         [[ $(e2e_cells 24 2 78) == "$E2E_DATA_LEGEND" ]] && return 0
         before=$(e2e_screen)
         e2e_tmux send-keys -t "$E2E_PANE" Escape
@@ -147,8 +148,8 @@ e2e_style() {
     local -a ps
     line=$(e2e_tmux capture-pane -p -e -t "$E2E_PANE" -S $(($1 - 1)) -E $(($1 - 1)))
     while [[ -n $line ]]; do
-        if [[ $line == "$esc["* ]]; then
-            rest=${line#"$esc["}
+        if [[ $line == "${esc}["* ]]; then
+            rest=${line#"${esc}["}
             params=${rest%%m*}
             line=${rest#*m}
             IFS=';' read -ra ps <<<"$params"

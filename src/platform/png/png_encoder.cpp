@@ -113,15 +113,15 @@ struct DistanceCode {
 };
 
 constexpr DistanceCode CodeForDistance(int distance) {
-    constexpr std::array<int, 30> base = {
+    constexpr std::array<int, 30> kBase = {
         1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
         193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     int code = 29;
-    while (base[code] > distance)
+    while (kBase[code] > distance)
         --code;
     const int extraCount = code < 4 ? 0 : code / 2 - 1;
     return DistanceCode{Reversed(code, 5), extraCount,
-                        static_cast<std::uint32_t>(distance - base[code])};
+                        static_cast<std::uint32_t>(distance - kBase[code])};
 }
 
 // "Repeat `length` bytes from the distance back."

@@ -154,36 +154,47 @@ bool MostlyForeground(char32_t symbol) {
 
 }  // namespace
 
+namespace {
+
+std::size_t DigitsEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9')
+        ++from;
+    return from;
+}
+
+// A colour definition "#n;2;r;g;b" starting at `i`: its n and where it
+// ends. Nothing for a plain "#n", which only picks colour n, or anything else.
+struct ColourDefinition {
+    int number = 0;
+    std::size_t end = 0;
+};
+std::optional<ColourDefinition> ColourDefinitionAt(std::string_view sixel, std::size_t i) {
+    if (sixel[i] != '#') return std::nullopt;
+    const std::size_t numberEnd = DigitsEnd(sixel, i + 1);
+    if (numberEnd == i + 1 || sixel.substr(numberEnd, 3) != ";2;") return std::nullopt;
+    std::size_t end = numberEnd + 3;
+    for (int part = 0; part < 3; ++part) {
+        end = DigitsEnd(sixel, end);
+        if (part < 2 && end < sixel.size() && sixel[end] == ';') ++end;
+    }
+    return ColourDefinition{std::stoi(std::string(sixel.substr(i + 1, numberEnd - i - 1))), end};
+}
+
+}  // namespace
+
 std::string SetSixelPalette(std::string_view sixel, const std::array<RgbColour, 16>& colours) {
     std::string out;
     out.reserve(sixel.size());
+    auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
     std::size_t i = 0;
-    auto digits = [&](std::size_t from) {
-        std::size_t end = from;
-        while (end < sixel.size() && sixel[end] >= '0' && sixel[end] <= '9')
-            ++end;
-        return end;
-    };
     while (i < sixel.size()) {
-        // A definition is "#n;2;r;g;b"; a plain "#n" only picks colour n.
-        if (sixel[i] == '#') {
-            const std::size_t numberEnd = digits(i + 1);
-            if (numberEnd > i + 1 && sixel.substr(numberEnd, 3) == ";2;") {
-                std::size_t end = numberEnd + 3;
-                for (int part = 0; part < 3; ++part) {
-                    end = digits(end);
-                    if (part < 2 && end < sixel.size() && sixel[end] == ';') ++end;
-                }
-                const int n = std::stoi(std::string(sixel.substr(i + 1, numberEnd - i - 1)));
-                if (n < 16) {
-                    const RgbColour c = colours[n];
-                    auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
-                    out += "#" + std::to_string(n) + ";2;" + percent(c.r) + ";" + percent(c.g) +
-                           ";" + percent(c.b);
-                    i = end;
-                    continue;
-                }
-            }
+        const std::optional<ColourDefinition> d = ColourDefinitionAt(sixel, i);
+        if (d && d->number < 16) {
+            const RgbColour c = colours[static_cast<std::size_t>(d->number)];
+            out += "#" + std::to_string(d->number) + ";2;" + percent(c.r) + ";" + percent(c.g) +
+                   ";" + percent(c.b);
+            i = d->end;
+            continue;
         }
         out += sixel[i++];
     }
@@ -337,20 +348,21 @@ std::vector<SymbolCell> ChafaPresenter::Symbols(const GraphicsFrame& frame, Symb
     // chafa fits its symbols to 8x8 pixels a cell. It gets the frame at
     // exactly that size, so it never blends pixels into colours the chart
     // does not have; the rows are thinned here instead (see ThinnedRow).
-    constexpr int w = GraphicsFrame::kWidth;
-    constexpr int h = kScreenRows * kSymbolPixels;
+    constexpr int kPictureWidth = GraphicsFrame::kWidth;
+    constexpr int kPictureHeight = kScreenRows * kSymbolPixels;
     std::vector<std::uint8_t>& rgba = impl_->rgba;
-    rgba.resize(std::size_t{w} * h * 4);
+    rgba.resize(std::size_t{kPictureWidth} * kPictureHeight * 4);
     std::array<std::uint8_t, GraphicsFrame::kWidth> entries{};
-    for (int y = 0; y < h; ++y) {
-        ThinnedRow(frame, y, h, entries);
-        for (int x = 0; x < w; ++x) {
-            PutPixel(&rgba[(std::size_t(y) * w + x) * 4], entryRgb[entries[x]]);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        ThinnedRow(frame, y, kPictureHeight, entries);
+        for (int x = 0; x < kPictureWidth; ++x) {
+            PutPixel(&rgba[(std::size_t(y) * kPictureWidth + x) * 4], entryRgb[entries[x]]);
         }
     }
 
     ChafaCanvas* canvas = impl_->SymbolCanvas(colours);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kPictureWidth,
+                                 kPictureHeight, kPictureWidth * 4);
 
     std::vector<SymbolCell> cells(std::size_t{kScreenColumns} * kScreenRows);
     for (int row = 0; row < kScreenRows; ++row) {

@@ -162,16 +162,23 @@ void RemoveHandlers() {
     std::set_terminate(gPreviousTerminate);
 }
 
+// tigetstr answers a capability the terminal type lacks with (char*)-1.
+bool HasCapability(const char* capability) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the value curses documents
+    return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+}
+
 void AppendCapability(std::string& out, const char* name) {
     const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+    if (HasCapability(value)) {
         out += terminal::StripPadding(value);
     }
 }
 
 std::size_t CopyInto(char* buffer, std::size_t capacity, const std::string& bytes) {
     const std::size_t length = std::min(bytes.size(), capacity);
-    std::memcpy(buffer, bytes.data(), length);
+    // A byte buffer for write(2), not a C string.
+    std::memcpy(buffer, bytes.data(), length);  // NOLINT(bugprone-not-null-terminated-result)
     return length;
 }
 
@@ -185,7 +192,7 @@ void PrepareRestoreBytes(int rows) {
     std::string bytes = "\030";
     AppendCapability(bytes, "sgr0");
     const char* move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+    if (HasCapability(move)) {
         const char* moved = tiparm(move, std::max(rows - 1, 0), 0);
         if (moved != nullptr) bytes += terminal::StripPadding(moved);
     }
@@ -220,7 +227,7 @@ void ChooseUtf8Locale() {
 
 int CapabilityKey(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return 0;
+    if (!HasCapability(value)) return 0;
     const int code = key_defined(value);
     return code > 0 ? code : 0;
 }
@@ -601,7 +608,7 @@ void TerminalDisplay::DrawImage() {
     wrefresh(stdscr);
     std::string bytes;
     const char* move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+    if (HasCapability(move)) {
         const char* home = tiparm(move, 0, 0);
         if (home != nullptr) bytes = terminal::StripPadding(home);
     }
