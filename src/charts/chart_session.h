@@ -13,6 +13,10 @@
 namespace charvo {
 
 struct ChartSession {
+    // Not defaulted: make_unique would then zero the whole session, frame
+    // included, before the members' own initializers run.
+    ChartSession() {}  // NOLINT(modernize-use-equals-default)
+
     ChartDocument doc;
     PreparedChart chart;
     ChartGeometry geometry;
