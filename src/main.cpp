@@ -1,8 +1,11 @@
 // charvo: start-up on the chosen display, and the exit codes.
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
+#include "platform/output_file.h"
 #include "platform/png/png_writer.h"
 #include "platform/printer/printer_channel.h"
 #include "platform/terminal/terminal_display.h"
@@ -44,11 +48,11 @@ bool ReadWhole(const std::string& path, std::string& text) {
     return static_cast<bool>(in) || in.eof();
 }
 
-bool WriteDump(const std::string& path, const charvo::Console& con) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << charvo::ScreenDump(
+bool WriteDump(const std::string& path, const charvo::Console& con, std::string* error) {
+    const std::string dump = charvo::ScreenDump(
         con.screen, charvo::CursorState{con.cursorX, con.cursorY, con.cursorStart, con.cursorEnd});
-    return static_cast<bool>(out);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(dump.data());
+    return charvo::WriteOutputFile(path, std::span(bytes, dump.size()), error);
 }
 
 void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
@@ -85,9 +89,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
     } catch (const charvo::NoMoreKeys&) {
         code = kExitScriptEnded;
     }
-    if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console))
-        return Fail("cannot write " + charvo::EscapeForMessage(*cl.dumpPath));
     std::string error;
+    if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console, &error))
+        return Fail(charvo::EscapeForMessage(error));
     if (cl.dumpPngPath && !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error))
         return Fail(charvo::EscapeForMessage(error));
     return code;
@@ -126,11 +130,14 @@ int RunTerminal(const charvo::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Beyond a file size limit a write should fail as on a full disk, with
+    // the document kept and the terminal put back, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     charvo::CommandLine cl;
     try {
         cl = charvo::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const charvo::UsageError& e) {
-        std::fprintf(stderr, "charvo: %s\n%s", e.what(), charvo::UsageText().c_str());
+        std::fprintf(stderr, "charvo: %s\nTry 'charvo --help' for the options.\n", e.what());
         return kExitUsage;
     }
     if (cl.help) {

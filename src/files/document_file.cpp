@@ -1,6 +1,7 @@
 #include "files/document_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +165,43 @@ int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::pa
     return -1;
 }
 
+// The name CreateTemporaryFile gives: "." DOCUMENT "." PID "-" N ".tmp".
+struct TemporaryName {
+    std::string documentFile;
+    long pid = 0;
+};
+
+std::optional<TemporaryName> ParseTemporaryName(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() < 2 + kSuffix.size() || name.front() != '.' ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix)
+        return std::nullopt;
+    std::string_view rest = name.substr(1, name.size() - 1 - kSuffix.size());  // DOC.PID-N
+    const std::size_t dash = rest.rfind('-');
+    const std::size_t dot = rest.rfind('.', dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    const std::string_view pid = rest.substr(dot + 1, dash - dot - 1);
+    const std::string_view attempt = rest.substr(dash + 1);
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() < 10 &&
+               d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(pid) || !digits(attempt)) return std::nullopt;
+    return TemporaryName{std::string(rest.substr(0, dot)), std::stol(std::string(pid))};
+}
+
+bool HasDocumentExtension(std::string_view file) {
+    return file.size() > 4 && SameIgnoringAsciiCase(file.substr(file.size() - 4), ".cvo");
+}
+
+// No process of that number runs any more. A save in this process is
+// never under way when another begins, so its own number counts as gone.
+bool SaverGone(long pid) {
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Makes the rename itself last. The new file is in place already, so a
 // failure here is not one of the save.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -211,6 +249,13 @@ std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std:
         if (!best || candidate < *best) best = std::move(candidate);
     }
     return best ? folder / *best : exact;
+}
+
+std::optional<std::filesystem::path> CurrentFolder() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) return std::nullopt;
+    return folder;
 }
 
 bool FileExists(DocumentFile& file, std::string_view name, const std::filesystem::path& dir) {
@@ -261,12 +306,12 @@ std::string DocumentText(const ChartDocument& doc) {
     return text;
 }
 
-bool WriteDocumentFile(const std::filesystem::path& target, const ChartDocument& doc) {
+SaveResult WriteDocumentFile(const std::filesystem::path& target, const ChartDocument& doc) {
     std::filesystem::path destination = target;
     std::error_code ec;
     if (std::filesystem::is_symlink(destination, ec)) {
         destination = std::filesystem::weakly_canonical(destination, ec);
-        if (ec) return false;
+        if (ec) return SaveResult::NotOpened;
     }
     if (destination.parent_path().empty()) destination = std::filesystem::path(".") / destination;
 
@@ -275,11 +320,12 @@ bool WriteDocumentFile(const std::filesystem::path& target, const ChartDocument&
     // A read-only document stays as it is, as it would where the format
     // comes from; rename alone would not stop at it.
     if (replacing && (!S_ISREG(old.st_mode) || ::access(destination.c_str(), W_OK) != 0))
-        return false;
+        return SaveResult::NotOpened;
 
+    RemoveStaleSaves(destination.parent_path(), destination.filename().string());
     std::filesystem::path temp;
     const int fd = CreateTemporaryFile(destination, temp);
-    if (fd < 0) return false;
+    if (fd < 0) return SaveResult::NotOpened;
     bool ok = WriteAll(fd, DocumentText(doc));
     if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 0777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
@@ -288,10 +334,23 @@ bool WriteDocumentFile(const std::filesystem::path& target, const ChartDocument&
     if (ok) ok = ::rename(temp.c_str(), destination.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return SaveResult::NotWritten;
     }
     SyncFolder(destination.parent_path());
-    return true;
+    return SaveResult::Saved;
+}
+
+void RemoveStaleSaves(const std::filesystem::path& folder, std::string_view documentFile) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<TemporaryName> temp = ParseTemporaryName(name);
+        if (!temp) continue;
+        const bool ours = documentFile.empty() ? HasDocumentExtension(temp->documentFile)
+                                               : temp->documentFile == documentFile;
+        if (ours && SaverGone(temp->pid)) ::unlink(it->path().c_str());
+    }
 }
 
 }  // namespace charvo

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,14 @@ class DocumentFile {
 // matches without regard to case, else the name itself.
 std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std::string_view name);
 
+// The folder the program was started in; nothing when it cannot be known
+// (it was removed). Documents are then looked up nowhere: every search,
+// open and save fails, as in a folder that cannot be read.
+std::optional<std::filesystem::path> CurrentFolder();
+
 // True when the name is not empty and names a file that opens for reading;
 // the file is then left open on `file` for the caller.
-bool FileExists(DocumentFile& file, std::string_view name,
-                const std::filesystem::path& dir = std::filesystem::current_path());
+bool FileExists(DocumentFile& file, std::string_view name, const std::filesystem::path& dir);
 
 // Reads the 885 lines from the open file into the store. Strict reading
 // reports a failure of the read itself by returning false and then leaves the
@@ -60,9 +65,20 @@ std::string DocumentText(const ChartDocument& doc);
 // a temporary file in the same folder is written, flushed to disk and then
 // renamed over the target. An existing target keeps its permission bits; a
 // link is followed, so the file it points to is replaced and the link stays.
-// False on any failure, with the temporary file removed and the target as it
-// was; an existing target that is not a regular file, or that may not be
-// written, is refused before anything is created.
-bool WriteDocumentFile(const std::filesystem::path& target, const ChartDocument& doc);
+// On any failure the temporary file is removed and the target is as it was.
+enum class SaveResult {
+    Saved,
+    // Nothing could be opened for writing: an existing target that is not a
+    // regular file or may not be written, or a folder that takes no file.
+    NotOpened,
+    // The writing itself failed: a full disk, a file size limit.
+    NotWritten,
+};
+SaveResult WriteDocumentFile(const std::filesystem::path& target, const ChartDocument& doc);
+
+// Removes what saves killed half-way left in `folder`: the temporary files
+// of the document file `documentFile`, or of every document when it is
+// empty, whose saving process no longer runs.
+void RemoveStaleSaves(const std::filesystem::path& folder, std::string_view documentFile = {});
 
 }  // namespace charvo

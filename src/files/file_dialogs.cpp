@@ -210,11 +210,21 @@ void WriteDocument(FileContext p) {
         return;
     }
     WriteAtInterior(con, 6, 6, "            Save in progress.");
-    if (!WriteDocumentFile(target, p.doc)) {
-        ConsoleClearWindow(con);
-        ShowSaveOf(p);
-        Complain(p, "          That file could not be written!", kPressAnyKeySave);
-        return;
+    switch (WriteDocumentFile(target, p.doc)) {
+        case SaveResult::Saved:
+            break;
+        case SaveResult::NotOpened:
+            // Nothing could be opened for writing under that name: as far
+            // as the user is concerned the name is not one to save under.
+            ConsoleClearWindow(con);
+            ShowSaveOf(p);
+            Complain(p, "          That is an invalid filename!", kPressAnyKeySave);
+            return;
+        case SaveResult::NotWritten:
+            ConsoleClearWindow(con);
+            ShowSaveOf(p);
+            Complain(p, "          That file could not be written!", kPressAnyKeySave);
+            return;
     }
     SetLastKey(p, 'Y');
     p.run.CurrentFileName = p.files.WorkFileName;

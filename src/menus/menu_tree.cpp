@@ -209,6 +209,7 @@ void FillErrorTexts(MenuState& t) {
         " S or B only.         ESC to return..",
         " 120 maximum.         ESC to return..",
         " Invalid Value.       ESC to return..",
+        " 999 maximum.         ESC to return..",
     };
 }
 

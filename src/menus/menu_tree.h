@@ -21,7 +21,7 @@ constexpr int kTopMenuCount = 8;
 constexpr int kSubMenuCount = 14;
 constexpr int kInputAreaCount = 9;
 constexpr int kHelpTopicCount = 9;
-constexpr int kErrorTextCount = 9;
+constexpr int kErrorTextCount = 10;  // the tenth: a platform depth beyond three digits
 constexpr int kMaxMenuItems = 15;
 
 // The menus of the bar, in their order.
@@ -123,7 +123,7 @@ struct MenuState {
     std::array<MenuRecord, kSubMenuCount + 1> SubMenus{};           // 1..14
     std::array<InputAreaRecord, kInputAreaCount + 1> InputAreas{};  // 1..9
     std::array<HelpTopicRecord, kHelpTopicCount + 1> HelpTopics{};  // 1..9
-    std::array<std::string, kErrorTextCount + 1> ErrorTexts{};      // 1..9
+    std::array<std::string, kErrorTextCount + 1> ErrorTexts{};      // 1..10
     std::string MenuBarText;
     std::string MenuBarKeys;
     int columns = 80;

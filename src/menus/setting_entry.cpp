@@ -77,12 +77,16 @@ std::string CurrentValueText(const InputAreaRecord& a, const ValueBuffer& b) {
     return "\"" + b.text.str() + "\"";
 }
 
+// The error text of a platform depth of four digits or more.
+constexpr int kDepthTooLarge = 10;
+
 // One row of the settings table: where the value lives and how it is checked.
 struct Setting {
     enum Kind { None, Whole, Real, Letters, Text } kind = None;
     int tableWidth = 0;            // the width the slot is written in (1, 2 or 3), whole numbers
     int maximum = -1;              // whole numbers: the largest value allowed, -1 for none
     int error = 0;                 // the row's error number
+    int tooLargeError = 0;         // whole numbers above the maximum, when not `error`
     bool negativeAllowed = false;  // reals: Low and High
     std::string_view letters;      // letter rows: the letters allowed
 };
@@ -177,8 +181,12 @@ std::optional<Target> ChartLimitsTarget(int item) {
             return Target{RealRule(true), slots::HighLimit};
         case 3:
             return Target{RealRule(false), slots::StepSize};
-        case 5:
-            return Target{WholeRule(3, -1, 5), slots::PlatformDepth};
+        case 5: {
+            // Three characters hold it: 999 at most, and saying so.
+            Setting depth = WholeRule(3, 999, 5);
+            depth.tooLargeError = kDepthTooLarge;
+            return Target{depth, slots::PlatformDepth};
+        }
         default:
             return std::nullopt;
     }
@@ -231,8 +239,10 @@ int ApplyWhole(ChartDocument& doc, const Target& t, ValueBuffer& b) {
     int result = 0;
     if (b.direction == 0) {
         b.whole = current;
-    } else if (b.whole < 0 || (t.rule.maximum >= 0 && b.whole > t.rule.maximum)) {
+    } else if (b.whole < 0) {
         result = t.rule.error;
+    } else if (t.rule.maximum >= 0 && b.whole > t.rule.maximum) {
+        result = t.rule.tooLargeError != 0 ? t.rule.tooLargeError : t.rule.error;
     } else if (static_cast<int>(std::to_string(b.whole).size()) > t.slot.Width()) {
         result = kDoesNotFit;
     } else {

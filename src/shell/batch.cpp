@@ -1,17 +1,20 @@
 #include "shell/batch.h"
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <memory>
-#include <span>
+#include <optional>
+#include <string_view>
 
 #include "charts/chart_session.h"
 #include "document/chart_data.h"
+#include "document/chart_type.h"
+#include "document/document_slots.h"
 #include "files/document_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/output_file.h"
 #include "platform/png/png_writer.h"
-#include "platform/printer/printer_channel.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
 
@@ -75,14 +78,24 @@ int Fail(const std::string& message) {
 }
 
 // The document as the start-up would load it; false when it does not exist.
-bool LoadDocument(const std::string& name, ChartDocument& doc, PString<12>& fileName) {
+bool LoadDocument(const std::filesystem::path& folder, const std::string& name, ChartDocument& doc,
+                  PString<12>& fileName) {
     fileName = PString<12>(name + ".CVO");
     DocumentRunState run;
     ResetDocument(doc, run);
     DocumentFile file;
-    if (!FileExists(file, fileName, std::filesystem::current_path())) return false;
+    if (!FileExists(file, fileName, folder)) return false;
     ReadDocument(file, doc, /*strict=*/false);
     return true;
+}
+
+// A batch job draws charts of A to M only; the interactive program simply
+// shows nothing for another letter, but a job would write an empty result.
+std::optional<std::string> ChartTypeProblem(const ChartDocument& doc) {
+    if (ChartTypeOf(doc)) return std::nullopt;
+    const std::string_view letter = doc[slots::ChartTypeLetter];
+    return "chart type " + (letter.empty() ? std::string("(none)") : EscapeForMessage(letter)) +
+           " is not one of A to M";
 }
 
 // The print goes out as a confirmed print dialog would send it: the chart
@@ -95,40 +108,33 @@ PrintJobSettings PrintSettingsFor(const BatchJob& job) {
             defaults.DensityCode, PrintSettings{}.LineSpacing};
 }
 
-void SendToPrinter(PrinterChannel& channel, const PrintJob& job) {
-    channel.BeginJob();
-    channel.Write(std::span<const std::uint8_t>(job.bytes));
-    channel.EndJob();
-}
-
 }  // namespace
 
 int RunBatchJob(const BatchJob& job) {
+    const std::optional<std::filesystem::path> folder = CurrentFolder();
+    if (!folder) return Fail("the current folder cannot be read (was it removed?)");
     auto session = std::make_unique<ChartSession>();
     PString<12> fileName;
-    if (!LoadDocument(job.name, session->doc, fileName))
+    if (!LoadDocument(*folder, job.name, session->doc, fileName))
         return Fail("cannot open " + EscapeForMessage(fileName));
-    if (job.printPath && !std::ofstream(*job.printPath, std::ios::binary | std::ios::trunc))
-        return Fail("cannot write " + EscapeForMessage(*job.printPath));
+    if (const auto problem = ChartTypeProblem(session->doc)) return Fail(*problem);
 
     TranscriptUser user;
     const bool print = job.printPath.has_value();
     const ChartOutcome outcome =
         DrawSessionChart(*session, user, {print, print && IsLaserMode(job.printMode)});
-    if (outcome == ChartOutcome::NoGraphics) return Fail("the chart cannot be drawn");
-    const bool drawn = outcome == ChartOutcome::Drawn;
-    if (drawn) user.WaitAnyKey();  // the key that closes the chart (or prints it)
+    if (outcome != ChartOutcome::Drawn) return Fail("the chart cannot be drawn");
+    user.WaitAnyKey();  // the key that closes the chart (or prints it)
 
     const GraphicsFrame& frame = session->graphics.frame();
-    if (print && drawn) {
-        auto channel = MakePrinterChannel(*job.printPath, std::filesystem::current_path());
-        SendToPrinter(*channel,
-                      BuildPrintJob(frame, session->chart.BackgroundColor, PrintSettingsFor(job)));
+    std::string error;
+    if (print) {
+        const PrintJob printJob =
+            BuildPrintJob(frame, session->chart.BackgroundColor, PrintSettingsFor(job));
+        if (!WriteOutputFile(*job.printPath, printJob.bytes, &error))
+            return Fail(EscapeForMessage(error));
     }
-    if (job.pngPath) {
-        std::string error;
-        if (!WritePng(frame, *job.pngPath, &error)) return Fail(EscapeForMessage(error));
-    }
+    if (job.pngPath && !WritePng(frame, *job.pngPath, &error)) return Fail(EscapeForMessage(error));
     return 0;
 }
 

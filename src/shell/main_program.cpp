@@ -72,6 +72,8 @@ void ExtendedKey(Program& p, std::uint8_t scan) {
 void StartUp(Program& p, const std::optional<std::string>& name) {
     p.files.StartupFileName = PString<12>(name.value_or("") + ".CVO");
     ResetDocument(p.doc, p.run);
+    // Saves killed half-way leave their temporary files; they go now.
+    RemoveStaleSaves(p.directory);
     if (!FileExists(p.documentFile, p.files.StartupFileName, p.directory)) {
         p.menus.ContextPath = PString<6>("f");
         return;

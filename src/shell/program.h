@@ -34,8 +34,10 @@
 namespace charvo {
 
 struct Program {
+    // Without a folder (the one the program started in was removed) every
+    // document lookup fails, as in a folder that cannot be read.
     explicit Program(Display& display,
-                     std::filesystem::path workingDirectory = std::filesystem::current_path())
+                     std::filesystem::path workingDirectory = CurrentFolder().value_or(""))
         : console(display), directory(std::move(workingDirectory)) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

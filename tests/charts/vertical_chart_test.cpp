@@ -148,6 +148,29 @@ TEST_F(VerticalChartTest, ThreeDPlatformWithSetLabelsAtTheSlotDepths) {
     EXPECT_EQ(Px(32, 337), 0);
 }
 
+// The item axis has a tick at every boundary, the last one at its right end
+// too; in 3D the floor line runs back from there as from every boundary.
+TEST_F(VerticalChartTest, ItemAxisEndsWithATickAtItsRightEnd) {
+    p.doc.Slot1[170] = "A";
+    Values(1, {"0", "0", "0", "0"});
+    Draw();
+    const int right = kLeft + kPlotWidth;  // R(4 * 509 / 4)
+    EXPECT_TRUE(AllOf(right, kBottomY, right, kBottomY + 10, 15));
+    EXPECT_EQ(Px(right + 1, kBottomY + 5), 0);
+    EXPECT_EQ(Px(right - 1, kBottomY + 5), 0);
+
+    ResetDocument(p.doc, p.run);
+    ThinLines();
+    p.doc.Slot1[170] = "C";
+    Values(1, {"0", "0", "0", "0"});
+    Draw();
+    const int P = 60;
+    const int back = kLeft + (kPlotWidth - P);  // S(W, B, 0) with W = R(4 * 449 / 4)
+    EXPECT_TRUE(AllOf(back, kBottomY, back, kBottomY + 10, 15));
+    for (int d = 1; d < P; ++d)
+        ASSERT_EQ(Px(back + d, kBottomY - d), 15) << "the floor line, " << d << " deep";
+}
+
 TEST_F(VerticalChartTest, PlatformIsNotFilledForThePrinter) {
     p.doc.Slot1[170] = "C";
     Values(1, {"1"});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,10 +78,10 @@ TEST(WriteDocumentFileTest, WritesNewAndReplacesExistingLeavingNoTemporaryFile) 
     TempDir dir;
     ChartDocument doc;
     doc.Slot9[361] = "First";
-    ASSERT_TRUE(WriteDocumentFile(dir.path() / "A.CVO", doc));
+    ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", doc), SaveResult::Saved);
     EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
     doc.Slot9[361] = "Second";
-    ASSERT_TRUE(WriteDocumentFile(dir.path() / "A.CVO", doc));
+    ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", doc), SaveResult::Saved);
     EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"A.CVO"});
 }
@@ -92,7 +93,7 @@ TEST(WriteDocumentFileTest, LinkIsFollowedAndKept) {
     fs::create_symlink("real/DOC.CVO", dir.path() / "LINK.CVO");
     ChartDocument doc;
     doc.Slot9[361] = "Linked";
-    ASSERT_TRUE(WriteDocumentFile(dir.path() / "LINK.CVO", doc));
+    ASSERT_EQ(WriteDocumentFile(dir.path() / "LINK.CVO", doc), SaveResult::Saved);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.CVO"));
     EXPECT_EQ(ReadBytes(dir.path() / "real/DOC.CVO"), DocumentText(doc));
     EXPECT_EQ(FilesIn(dir.path() / "real"), std::vector<std::string>{"DOC.CVO"});
@@ -101,10 +102,11 @@ TEST(WriteDocumentFileTest, LinkIsFollowedAndKept) {
 TEST(WriteDocumentFileTest, RefusesWhatIsNoRegularFileOrHasNoFolder) {
     TempDir dir;
     fs::create_directory(dir.path() / "FOLDER.CVO");
-    EXPECT_FALSE(WriteDocumentFile(dir.path() / "FOLDER.CVO", ChartDocument{}));
+    EXPECT_EQ(WriteDocumentFile(dir.path() / "FOLDER.CVO", ChartDocument{}), SaveResult::NotOpened);
     EXPECT_TRUE(fs::is_empty(dir.path() / "FOLDER.CVO"));
-    EXPECT_FALSE(WriteDocumentFile(dir.path() / "missing" / "A.CVO", ChartDocument{}));
-    EXPECT_FALSE(WriteDocumentFile("/proc/version", ChartDocument{}));
+    EXPECT_EQ(WriteDocumentFile(dir.path() / "missing" / "A.CVO", ChartDocument{}),
+              SaveResult::NotOpened);
+    EXPECT_EQ(WriteDocumentFile("/proc/version", ChartDocument{}), SaveResult::NotOpened);
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"FOLDER.CVO"});
 }
 
@@ -113,8 +115,22 @@ TEST(WriteDocumentFileTest, ReadOnlyFileIsNotReplaced) {
     TempDir dir;
     dir.Write("RO.CVO", "old");
     fs::permissions(dir.path() / "RO.CVO", fs::perms(0444));
-    EXPECT_FALSE(WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}));
+    EXPECT_EQ(WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}), SaveResult::NotOpened);
     EXPECT_EQ(ReadBytes(dir.path() / "RO.CVO"), "old");
+}
+
+TEST(WriteDocumentFileTest, SaveRemovesWhatAKilledSaveOfTheDocumentLeft) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    TempDir dir;
+    const std::string mine = ".A.CVO." + std::to_string(gone) + "-0.tmp";
+    const std::string other = ".B.CVO." + std::to_string(gone) + "-0.tmp";
+    const std::string live = ".A.CVO." + std::to_string(::getppid()) + "-1.tmp";
+    for (const std::string& name : {mine, other, live})
+        dir.Write(name, "half");
+    ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", ChartDocument{}), SaveResult::Saved);
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{live, other, "A.CVO"}));
 }
 
 }  // namespace

@@ -316,12 +316,13 @@ TEST(SaveDialogTest, EscInTheFieldWritesNothing) {
     EXPECT_EQ(d.p().windows.FrameLevel, 1);
 }
 
-TEST(SaveDialogTest, MissingDirectoryIsReportedAsNotWritten) {
+TEST(SaveDialogTest, MissingDirectoryIsReportedAsAnInvalidName) {
+    // Nothing can be opened under the name, so it is no name to save under.
     TempDir dir;
     DialogRun d("SALES<Enter>k", dir.path() / "gone");
     ASSERT_TRUE(d.Run(SaveDialog));
     EXPECT_EQ(d.LastKey(), 27);
-    EXPECT_EQ(Trimmed(d.Shown(11, SaveRow(3), 54)), "             That file could not be written!");
+    EXPECT_EQ(Trimmed(d.Shown(11, SaveRow(3), 54)), "             That is an invalid filename!");
     EXPECT_EQ(Trimmed(d.Shown(11, SaveRow(1), 54)), "               Save of: SALES.CVO");
     EXPECT_TRUE(d.p().run.CurrentFileName.empty());
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));

@@ -81,13 +81,18 @@ void FillDocument(Program& p) {
 
 // Save over SALES.CVO; exit code 0 when the dialog reported a failure as it
 // should, else the number of the check that failed.
-int FailedSaveChecks(const fs::path& dir) {
+// A write that failed after the file was opened, and a name under which
+// nothing could be opened for writing.
+constexpr std::string_view kNotWritten = "That file could not be written!";
+constexpr std::string_view kInvalidName = "That is an invalid filename!";
+
+int FailedSaveChecks(const fs::path& dir, std::string_view message) {
     DialogRun d("sales<Enter>yk", dir);
     FillDocument(d.p());
     d.p().run.CurrentFileName = "OTHER.CVO";
     if (!d.Run(SaveDialog)) return 1;
     if (d.LastKey() != 27) return 2;
-    if (d.Shown(11, 7, 54).find("That file could not be written!") == std::string::npos) return 3;
+    if (d.Shown(11, 7, 54).find(message) == std::string::npos) return 3;
     if (d.p().run.CurrentFileName != "OTHER.CVO") return 4;
     if (d.p().windows.FrameLevel != 1) return 5;
     return 0;
@@ -114,7 +119,7 @@ TEST(SaveFaultTest, FileSizeLimitLeavesOldFileWhole) {
                 FillDocument(d.p());
                 return d.Run(SaveDialog) && d.LastKey() == 'Y' ? 0 : 10;
             }
-            return FailedSaveChecks(dir.path());
+            return FailedSaveChecks(dir.path(), kNotWritten);
         });
         if (code == kSkipped) GTEST_SKIP() << "setrlimit refused";
         EXPECT_EQ(code, 0) << c.limit;
@@ -133,7 +138,7 @@ TEST(SaveFaultTest, ReadOnlyFolderLeavesOldFileWhole) {
     ReadOnlyFolder readOnly(dir.path());
     const int code = InChild([&] {
         if (!readOnly.Enter()) return kSkipped;
-        return FailedSaveChecks(dir.path());
+        return FailedSaveChecks(dir.path(), kInvalidName);
     });
     if (code == kSkipped) GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(code, 0);
@@ -153,7 +158,7 @@ TEST(SaveFaultTest, FileThatMayNotBeWrittenIsNotReplaced) {
         if (asRoot &&
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             return kSkipped;
-        return FailedSaveChecks(dir.path());
+        return FailedSaveChecks(dir.path(), kInvalidName);
     });
     fs::permissions(dir.path(), fs::perms(0755));
     if (code == kSkipped) GTEST_SKIP() << "cannot drop privileges";

@@ -48,6 +48,26 @@ TEST_F(KernelFillTest, PatternsAreAlignedToTheScreen) {
     }
 }
 
+// The twelve standard patterns, bit for bit as the classic interface has them.
+TEST_F(KernelFillTest, StandardPatternsAreTheClassicBitmaps) {
+    const FillPattern classic[12] = {
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+        {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+        {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},  // slashes
+        {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // backslashes
+        {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // light backslashes
+        {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross-hatch
+        {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+        {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+        {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+    };
+    for (int pattern = 0; pattern < 12; ++pattern)
+        EXPECT_EQ(StandardFillPattern(pattern), classic[pattern]) << "pattern " << pattern;
+}
+
 // What each standard pattern must look like.
 TEST_F(KernelFillTest, StandardPatternsHaveTheirShapes) {
     auto on = [](int pattern, int x, int y) {
@@ -64,9 +84,9 @@ TEST_F(KernelFillTest, StandardPatternsHaveTheirShapes) {
         EXPECT_EQ(inRow(FillStyle::kSolid, y), 8);
         EXPECT_TRUE(inRow(FillStyle::kLine, y) == 0 || inRow(FillStyle::kLine, y) == 8);
         EXPECT_EQ(inRow(FillStyle::kLtSlash, y), 1);
-        EXPECT_EQ(inRow(FillStyle::kLtBkSlash, y), 1);
+        EXPECT_EQ(inRow(FillStyle::kLtBkSlash, y), 4);  // two lines a row, one of dots
         EXPECT_EQ(inRow(FillStyle::kSlash, y), 3);
-        EXPECT_EQ(inRow(FillStyle::kBkSlash, y), 3);
+        EXPECT_EQ(inRow(FillStyle::kBkSlash, y), 4);
         for (int x = 0; x < 8; ++x) {
             // Slashes run from lower left to upper right, backslashes the other way.
             for (int p : {FillStyle::kLtSlash, FillStyle::kSlash}) {
@@ -83,10 +103,16 @@ TEST_F(KernelFillTest, StandardPatternsHaveTheirShapes) {
     for (int y = 0; y < 8; ++y)
         lines += inRow(FillStyle::kLine, y) == 8;
     EXPECT_EQ(lines, 4);
-    // The grid has full rows and full columns; the dots are sparse, the wide ones sparser.
+    // The hatch has a full row and a full column every four pixels; the
+    // cross-hatch is the two diagonals; the dots are sparse, the wide ones sparser.
     EXPECT_EQ(inRow(FillStyle::kHatch, 0), 8);
-    for (int y = 0; y < 8; ++y)
+    EXPECT_EQ(inRow(FillStyle::kHatch, 4), 8);
+    for (int y = 0; y < 8; ++y) {
         EXPECT_TRUE(on(FillStyle::kHatch, 0, y));
+        EXPECT_TRUE(on(FillStyle::kHatch, 4, y));
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(on(FillStyle::kXHatch, x, y), x == y || x == 7 - y) << x << "," << y;
+    }
     auto density = [&](int p) {
         int n = 0;
         for (int y = 0; y < 8; ++y)
@@ -96,7 +122,6 @@ TEST_F(KernelFillTest, StandardPatternsHaveTheirShapes) {
     EXPECT_LT(density(FillStyle::kWideDot), density(FillStyle::kCloseDot));
     EXPECT_LT(density(FillStyle::kCloseDot), density(FillStyle::kHatch));
     EXPECT_EQ(density(FillStyle::kInterleave), 32);
-    EXPECT_GT(density(FillStyle::kXHatch), density(FillStyle::kHatch));
 }
 
 TEST_F(KernelFillTest, UserPatternFillsAndStaysForStyleTwelve) {

@@ -171,7 +171,9 @@ TEST(MenuScenarioTest, SettingEntries) {
         {"ecl-.5<Enter>", low, "-0.5", 0},
         {"ech120000000<Enter>", high, "120000000", 0},
         {"ech1234567890<Enter>", high, "0", 9},  // would not fit its slot
-        {"ecp1234<Enter>", depth, " 60", 5},     // would not fit its slot
+        {"ecp1234<Enter>", depth, " 60", 10},    // more than its three characters hold
+        {"ecp999<Enter>", depth, "999", 0},
+        {"ecp-1<Enter>", depth, " 60", 5},
         {"ecp0<Enter>", depth, "  0", 0},
         {"tftAbc/d<Enter>", title, "Abc/d", 0},
         {"eoe<Del><Enter>", exist, "Y", 3},
@@ -186,6 +188,24 @@ TEST(MenuScenarioTest, SettingEntries) {
         } else {
             EXPECT_EQ(errorLine, "ERROR: " + s.p().menus.ErrorTexts[c.error]) << c.keys;
             EXPECT_EQ(s.run.Attr(2, 24), 0x74) << c.keys;
+        }
+    }
+}
+
+TEST(MenuScenarioTest, PieSizeUpTo150Percent) {
+    struct Case {
+        const char* size;
+        const char* stored;
+        int error;
+    };
+    for (const Case c : {Case{"150", "150", 0}, Case{"151", "100", 6}, Case{"0", "  0", 0}}) {
+        // The pie's Enhancements menu: its Size area takes a percentage.
+        Scenario s(kBar + "ci" + kBar + "es" + c.size + "<Enter>");
+        EXPECT_EQ(s.p().doc.Slot3[36].str(), c.stored) << c.size;
+        if (c.error == 0) {
+            EXPECT_NE(s.Error().substr(0, 6), "ERROR:") << c.size;
+        } else {
+            EXPECT_EQ(s.Error(), "ERROR: " + s.p().menus.ErrorTexts[c.error]) << c.size;
         }
     }
 }

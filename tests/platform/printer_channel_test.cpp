@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,11 +143,14 @@ TEST(PrinterChannelTest, CommandThatStopsReadingEndsTheJobQuietly) {
 TEST(PrinterChannelTest, CommandStartsWithBrokenPipesFatalAgain) {
     test::TempDir dir;
     const fs::path out = dir.path() / "status.out";
-    // Whatever this program does with SIGPIPE, the command must not inherit it.
+    // Whatever this program does with SIGPIPE and SIGXFSZ (it ignores the
+    // latter), the command must not inherit it.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     struct sigaction old {};
+    struct sigaction oldSize {};
     sigaction(SIGPIPE, &ignore, &old);
+    sigaction(SIGXFSZ, &ignore, &oldSize);
     sigset_t pipeOnly, oldMask;
     sigemptyset(&pipeOnly);
     sigaddset(&pipeOnly, SIGPIPE);
@@ -156,6 +162,7 @@ TEST(PrinterChannelTest, CommandStartsWithBrokenPipesFatalAgain) {
 
     pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     sigaction(SIGPIPE, &old, nullptr);
+    sigaction(SIGXFSZ, &oldSize, nullptr);
 
     const std::string status = ReadAll(out);
     ASSERT_NE(status.find("SigBlk:"), std::string::npos) << status;
@@ -166,6 +173,29 @@ TEST(PrinterChannelTest, CommandStartsWithBrokenPipesFatalAgain) {
     };
     EXPECT_EQ(mask("SigBlk") & 0x1000, 0u);
     EXPECT_EQ(mask("SigIgn") & 0x1000, 0u);
+    EXPECT_EQ(mask("SigIgn") & (1ull << (SIGXFSZ - 1)), 0u);
+}
+
+TEST(PrinterChannelTest, AFileJobCutShortIsTakenBackOut) {
+    test::TempDir dir;
+    dir.Write("LPT1.PRN", "OLD");
+    // In a child: a file size limit of 1 KB, beyond which writes fail (the
+    // program ignores the signal that would end it there).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        auto channel = MakePrinterChannel(kDefaultPrinterTarget, dir.path());
+        const bool sent = SendJob(*channel, {Bytes(600, 'a'), Bytes(600, 'b')});
+        const bool small = SendJob(*channel, {B("ok")});  // a whole job still fits
+        ::_exit(!sent && small ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(dir.path() / "LPT1.PRN"), "OLDok");
 }
 
 TEST(PrinterChannelTest, CommandReadiness) {

@@ -19,14 +19,8 @@ namespace charvo {
 namespace {
 
 using test::DocumentBytes;
+using test::RunCharvo;
 using test::TempDir;
-
-int RunCharvo(const TempDir& dir, const std::string& args) {
-    const std::string command =
-        "cd '" + dir.path().string() + "' && " CHARVO_BINARY " " + args + " 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -32,6 +32,31 @@ TEST(CommandLineTest, UsageErrors) {
         EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
 }
 
+TEST(CommandLineTest, PrintOptionsAndTheirUsageErrors) {
+    const CommandLine cl = ParseCommandLine(
+        {"--print-to=job.prn", "--print-mode=4", "--left-margin=-3", "--top-margin=12", "SALES"});
+    EXPECT_EQ(cl.printMode, '4');
+    EXPECT_EQ(cl.leftMargin, -3);
+    EXPECT_EQ(cl.topMargin, 12);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--print-to=j", "--print-mode=5", "SALES"},
+        {"--print-to=j", "--print-mode=12", "SALES"},
+        {"--print-to=j", "--print-mode=1", "--left-margin=ten", "SALES"},
+        {"--print-to=j", "--print-mode=1", "--top-margin=3.5", "SALES"},
+        {"--print-to=j", "--print-mode=1", "--top-margin=", "SALES"},
+        {"--print-mode=1", "SALES"},  // print options without --print-to
+        {"--left-margin=4", "SALES"},
+        {"--print-to=j", "SALES"},           // no mode
+        {"--print-to=j", "--print-mode=1"},  // no document
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
+}
+
 TEST(CommandLineTest, GraphicsOption) {
     EXPECT_EQ(ParseCommandLine({}).graphics, GraphicsOption::Auto);
     const std::pair<const char*, GraphicsOption> good[] = {

@@ -1,8 +1,10 @@
 #include "support/headless_run.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,6 +56,19 @@ int BeepCount(const HeadlessDisplay& display) {
     for (const ToneEvent& tone : display.Tones())
         count += tone.hertz == 2000 ? 1 : 0;
     return count;
+}
+
+int RunInShell(const TempDir& dir, const std::string& script) {
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && CHARVO='" CHARVO_BINARY "' && export CHARVO && { " + script +
+                                "\n} 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+int RunCharvo(const TempDir& dir, const std::string& args) {
+    return RunInShell(dir, "\"$CHARVO\" " + args);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -60,6 +60,13 @@ int BeepCount(const HeadlessDisplay& display);
 // A document file of 885 CR LF lines, with `lines` overriding lines by number.
 std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines);
 
+// Runs `script` with /bin/sh in `dir`, "$CHARVO" naming the real binary and
+// its standard error going to stderr.txt there. The exit code, or 128 plus
+// the signal that ended it, as shells report them.
+int RunInShell(const TempDir& dir, const std::string& script);
+// The same for `args` after the binary.
+int RunCharvo(const TempDir& dir, const std::string& args);
+
 // The whole content of a file, or nothing when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
 

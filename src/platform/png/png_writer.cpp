@@ -1,14 +1,13 @@
 #include "platform/png/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/png/png_encoder.h"
 
 namespace charvo {
@@ -78,20 +77,6 @@ bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* p
     return true;
 }
 
-// Puts the finished file in the target's place. Swapping the two names and
-// then removing the old file is as atomic as a rename over it, but spares
-// ext4 the write-out it forces when a rename replaces a file, which takes
-// longer than drawing and encoding the chart together.
-bool PutInPlace(const std::string& partial, const std::string& path) {
-    struct stat old {};
-    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        std::remove(partial.c_str());  // the old file, now under the partial name
-        return true;
-    }
-    return std::rename(partial.c_str(), path.c_str()) == 0;
-}
-
 void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
@@ -99,30 +84,7 @@ void Report(std::string* error, const std::string& text) {
 }  // namespace
 
 bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error) {
-    const std::vector<std::uint8_t> png = EncodePng(frame);
-    // Written beside the target and put in its place, so a failed write
-    // leaves whatever was there before.
-    const std::string partial = path + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr) {
-        Report(error, "cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-    std::string why = ok ? "" : std::strerror(errno);
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (ok && !PutInPlace(partial, path)) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) {
-        std::remove(partial.c_str());
-        Report(error, "cannot write " + path + ": " + why);
-    }
-    return ok;
+    return WriteOutputFile(path, EncodePng(frame), error);
 }
 
 bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error) {

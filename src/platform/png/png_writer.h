@@ -8,8 +8,9 @@
 
 namespace charvo {
 
-// Writes the frame to `path`, replacing the file. On failure returns false,
-// leaves no partial file and, when `error` is given, says why in one line.
+// Writes the frame to `path` as WriteOutputFile puts an output in place. On
+// failure returns false, leaves no partial file and, when `error` is given,
+// says why in one line.
 bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error);
 
 // Reads a PNG that WritePng wrote (any 640x350 palette PNG of at most 16

@@ -123,9 +123,12 @@ bool PathPrinterChannel::BeginJob() {
     CloseFd(fd_);
     fd_ = OpenForAppend(path_, O_CREAT);
     failed_ = fd_ < 0;
+    jobStart_ = -1;
     if (!failed_) {
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) failed_ = true;
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) jobStart_ = st.st_size;
     }
     return !failed_;
 }
@@ -137,6 +140,11 @@ bool PathPrinterChannel::Write(std::span<const std::uint8_t> bytes) {
 }
 
 bool PathPrinterChannel::EndJob() {
+    // A job that did not go out whole is taken back out of a printer file,
+    // so the file holds whole jobs only; a device keeps what it was sent.
+    if (failed_ && fd_ >= 0 && jobStart_ >= 0) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd_, jobStart_);
+    }
     if (fd_ >= 0 && ::close(fd_) != 0) failed_ = true;
     fd_ = -1;
     const bool ok = !failed_;
@@ -168,15 +176,17 @@ bool CommandPrinterChannel::BeginJob() {
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The command starts with no signal held back and a broken pipe fatal
-    // again, as any command expects, whatever this program does with them.
+    // The command starts with no signal held back and a broken pipe and an
+    // exceeded file size fatal again, as any command expects, whatever this
+    // program does with them.
     sigset_t none;
     sigemptyset(&none);
-    sigset_t pipeOnly;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t ignoredHere;
+    sigemptyset(&ignoredHere);
+    sigaddset(&ignoredHere, SIGPIPE);
+    sigaddset(&ignoredHere, SIGXFSZ);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &pipeOnly);
+    posix_spawnattr_setsigdefault(&attr, &ignoredHere);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     char shell[] = "/bin/sh";

@@ -59,6 +59,7 @@ class PathPrinterChannel : public PrinterChannel {
     std::filesystem::path path_;
     int fd_ = -1;
     bool failed_ = false;
+    long long jobStart_ = -1;  // the size of a regular file before the job, else -1
 };
 
 class CommandPrinterChannel : public PrinterChannel {

@@ -380,6 +380,18 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
         throw std::runtime_error("cannot use the terminal type \"" +
                                  EscapeForMessage(type != nullptr ? type : "") + "\"");
     }
+    // Every screen is drawn by moving the cursor; a terminal type that cannot
+    // (dumb, a printing terminal) would get the screens as one long line.
+    if (!HasCapability(tigetstr("cup"))) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        RemoveHandlers();
+        const char* type = std::getenv("TERM");
+        throw std::runtime_error("the terminal type \"" +
+                                 EscapeForMessage(type != nullptr ? type : "") +
+                                 "\" cannot move the cursor (no cup capability)");
+    }
     PrepareRestoreBytes(getmaxy(stdscr));
     gTerminalTaken.store(true);
 

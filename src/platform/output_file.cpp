@@ -1,0 +1,153 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace charvo {
+
+namespace {
+
+enum class Kind { Replace, Stream, Refuse };
+
+struct Destination {
+    Kind kind = Kind::Refuse;
+    std::string path;  // links followed
+    std::string why;   // for a refusal
+};
+
+// One of the process's own descriptors: its number, written to as it is.
+std::optional<int> OwnDescriptor(std::string_view path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view digits = path.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        return std::stoi(std::string(digits));
+    }
+    return std::nullopt;
+}
+
+// Follows links to the name that is finally written: a dangling link leads
+// to the file it would create.
+std::string FollowLinks(const std::string& path) {
+    std::filesystem::path p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+Destination Resolve(const std::string& path) {
+    const std::string resolved = FollowLinks(path);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {Kind::Replace, resolved, ""};
+        return {Kind::Refuse, resolved, std::strerror(errno)};
+    }
+    if (S_ISREG(st.st_mode)) return {Kind::Replace, resolved, ""};
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return {Kind::Stream, resolved, ""};
+    if (S_ISDIR(st.st_mode)) return {Kind::Refuse, resolved, "it is a folder"};
+    return {Kind::Refuse, resolved, "it is neither a file nor a stream"};
+}
+
+// write() until everything is out; a short write is followed by another
+// try, which then reports the reason (disk full, file size limit).
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Puts the finished file in the target's place. Swapping the two names and
+// then removing the old file is as atomic as a rename over it, but spares
+// ext4 the write-out it forces when a rename replaces a file, which takes
+// longer than drawing and encoding a chart together.
+bool PutInPlace(const std::string& partial, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        std::remove(partial.c_str());  // the old file, now under the partial name
+        return true;
+    }
+    return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
+bool Fail(std::string* error, const std::string& path, const std::string& why) {
+    if (error != nullptr) *error = "cannot write " + path + ": " + why;
+    return false;
+}
+
+// `path` is written, `shown` named in the message.
+bool Replace(const std::string& path, const std::string& shown, std::span<const std::uint8_t> bytes,
+             std::string* error) {
+    const std::string partial = path + "." + std::to_string(::getpid()) + ".part";
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(error, shown, std::strerror(errno));
+    bool ok = WriteAll(fd, bytes);
+    int failure = ok ? 0 : errno;
+    // close() can be the first to report a failed write-back.
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && !PutInPlace(partial, path)) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(partial.c_str());
+        return Fail(error, shown, std::strerror(failure));
+    }
+    return true;
+}
+
+bool Stream(int fd, const std::string& path, std::span<const std::uint8_t> bytes,
+            std::string* error) {
+    if (!WriteAll(fd, bytes)) return Fail(error, path, std::strerror(errno));
+    return true;
+}
+
+}  // namespace
+
+bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                     std::string* error) {
+    if (const std::optional<int> own = OwnDescriptor(path)) return Stream(*own, path, bytes, error);
+    const Destination d = Resolve(path);
+    switch (d.kind) {
+        case Kind::Replace:
+            return Replace(d.path, path, bytes, error);
+        case Kind::Stream: {
+            const int fd = ::open(d.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) return Fail(error, path, std::strerror(errno));
+            bool ok = Stream(fd, path, bytes, error);
+            if (::close(fd) != 0 && ok) ok = Fail(error, path, std::strerror(errno));
+            return ok;
+        }
+        case Kind::Refuse:
+            break;
+    }
+    return Fail(error, path, d.why);
+}
+
+}  // namespace charvo

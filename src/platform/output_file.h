@@ -1,0 +1,24 @@
+// Finished outputs (a picture, a print stream, a screen dump) put where the
+// user asked for them, without harming whatever was there.
+//
+// A regular file, or a name not taken yet, is replaced as a whole: the
+// bytes are written beside it and take its place only once they are all
+// on disk, so a failure (a full disk, a file size limit) leaves the old
+// file as it was and no partial one. A link is followed and the file it
+// points to is replaced; the link stays. A pipe, a character device or one
+// of the process's own descriptors (/dev/stdout) is written in place, as a
+// stream, and never replaced or removed. Anything else, a folder say, is
+// refused.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace charvo {
+
+// False on any failure, with one line saying why in `error` when given.
+bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                     std::string* error);
+
+}  // namespace charvo

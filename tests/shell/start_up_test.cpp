@@ -1,0 +1,116 @@
+// The real binary's start: the usage line, a folder that was removed, a
+// terminal type that cannot move the cursor, and what killed saves left.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+namespace charvo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocumentBytes;
+using test::ReadBytes;
+using test::RunCharvo;
+using test::RunInShell;
+using test::TempDir;
+
+TEST(StartUpTest, AUsageErrorIsOneLineAndAHint) {
+    TempDir dir;
+    EXPECT_EQ(RunCharvo(dir, "--frobnicate"), 2);
+    EXPECT_EQ(ReadBytes(dir.path() / "stderr.txt"),
+              "charvo: unknown option --frobnicate\nTry 'charvo --help' for the options.\n");
+    EXPECT_EQ(RunCharvo(dir, "--print-mode=5 --print-to=x SALES"), 2);
+    EXPECT_EQ(ReadBytes(dir.path() / "stderr.txt"),
+              "charvo: --print-mode takes 1, 2, 3 or 4\nTry 'charvo --help' for the options.\n");
+}
+
+TEST(StartUpTest, ARemovedFolderIsAFolderThatCannotBeRead) {
+    TempDir dir;
+    dir.Write("keys", "<Esc>fd");  // Files, Directory
+    // The program starts normally; the directory browser says what it can.
+    EXPECT_EQ(RunInShell(dir,
+                         "mkdir gone && cd gone && rmdir ../gone && "
+                         "{ \"$CHARVO\" --headless --keys=../keys --dump=/dev/stdout; "
+                         "echo $? >../code; } | cat >../dump.txt; exit $(cat ../code)"),
+              3);  // the script ends on the message
+    const std::string dump = ReadBytes(dir.path() / "dump.txt");
+    EXPECT_NE(dump.find("This directory could not be read!"), std::string::npos) << dump;
+    EXPECT_EQ(ReadBytes(dir.path() / "stderr.txt"), "");
+    // A batch job says so in one line.
+    EXPECT_EQ(RunInShell(dir,
+                         "mkdir gone && cd gone && rmdir ../gone && "
+                         "exec \"$CHARVO\" --export-png=../out.png SALES"),
+              2);
+    const std::string err = ReadBytes(dir.path() / "stderr.txt");
+    EXPECT_NE(err.find("current folder"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out.png"));
+}
+
+// Runs the binary on a terminal of its own (a pty) with TERM=type: the exit
+// code and everything it wrote there.
+std::pair<int, std::string> OnATerminal(const char* type) {
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return {-1, "forkpty failed"};
+    if (pid == 0) {
+        ::setenv("TERM", type, 1);
+        ::execl(CHARVO_BINARY, CHARVO_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // EIO: the program has gone and the terminal closed
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+}
+
+TEST(StartUpTest, ATerminalThatCannotMoveTheCursorIsRefused) {
+    const auto [code, out] = OnATerminal("dumb");
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_NE(out.find("cannot move the cursor"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST(StartUpTest, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
+    // A process that has ended, and one that runs (this test).
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string alive = std::to_string(::getpid());
+    TempDir dir;
+    dir.Write("SALES.CVO", DocumentBytes({}));
+    const std::string stale = ".SALES.CVO." + std::to_string(gone) + "-0.tmp";
+    const std::string running = ".OTHER.CVO." + alive + "-0.tmp";
+    const std::string foreign = ".notes.txt." + std::to_string(gone) + "-0.tmp";
+    for (const std::string& name : {stale, running, foreign})
+        dir.Write(name, "half a save");
+    dir.Write("keys", "");
+    EXPECT_EQ(RunCharvo(dir, "--headless --keys=keys SALES"), 3);
+    EXPECT_FALSE(fs::exists(dir.path() / stale));
+    EXPECT_TRUE(fs::exists(dir.path() / running));  // its save may be going on
+    EXPECT_TRUE(fs::exists(dir.path() / foreign));  // not a document's
+}
+
+}  // namespace
+}  // namespace charvo
