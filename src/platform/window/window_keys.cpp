@@ -131,6 +131,7 @@ WindowKey MapWindowKey(int scancode, int keycode, int modifiers) {
     const bool ctrl = (modifiers & (mod::kLeftCtrl | mod::kRightCtrl)) != 0 && !altGr;
 
     if (scancode == sc::kF11) return {KeyAction::Fullscreen, {}, false};
+    if (scancode == sc::kF12) return kIgnored;  // not on the PC keyboards the program knew
     if ((scancode == sc::kReturn || scancode == sc::kKpEnter) && alt)
         return {KeyAction::Fullscreen, {}, false};
     if (scancode >= sc::kF1 && scancode <= sc::kF10) return FunctionKey(scancode, shift, ctrl, alt);
@@ -188,8 +189,9 @@ std::vector<TypedCharacter> CharactersOfText(std::string_view utf8) {
 }
 
 std::vector<KeyEvent> QuitMenuKeys() {
-    // Enough for the deepest place: a help window over a Data Input Area in
-    // a sub-menu of a sub-menu, replayed from the Data Screen.
+    // Two reach the menus from the deepest place known (help over a text
+    // field); the rest are to spare. Past the menus, more only move between
+    // the Data Screen and the menu bar.
     constexpr int kEscapes = 9;
     std::vector<KeyEvent> keys(kEscapes, KeyEvent{false, Key::Esc});
     keys.push_back(KeyEvent{false, Key::Slash});

@@ -100,9 +100,9 @@ struct TypedCharacter {
 std::vector<TypedCharacter> CharactersOfText(std::string_view utf8);
 
 // What closing the window types: Esc until every dialog, form, help window
-// and menu has backed out (their Esc never confirms or stores anything), "/"
-// for the menu bar, whether the last Esc left the program on the Data Screen
-// or on the bar, and "Q", the Quit menu, which always opens on "Stay".
+// and text field has backed out (their Esc never confirms or stores
+// anything), then "/", which takes any menu and the Data Screen alike to the
+// menu bar, and "Q" there: the Quit menu, which always opens on "Stay".
 std::vector<KeyEvent> QuitMenuKeys();
 
 }  // namespace charvo::window

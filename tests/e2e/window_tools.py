@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Pictures for the window end-to-end test, with the standard library only.
+"""Helpers of the window end-to-end test, with the standard library only.
 
-  window_images.py png SHOT.xwd OUT.png
+  window_tools.py png SHOT.xwd OUT.png
       an X window dump (xwd) as an RGB PNG, to look at
-  window_images.py chart SHOT.xwd EXPORT.png
+  window_tools.py chart SHOT.xwd EXPORT.png
       checks that the window shows the exported chart, each pixel a square
       of the window's whole scale factor (the window is the picture's size
       times it, or larger with black around the centred picture)
-  window_images.py colour SHOT.xwd X Y
+  window_tools.py colour SHOT.xwd X Y
       prints the colour at picture pixel (X, Y) as RRGGBB
+  window_tools.py close WINDOW
+      asks the window to close as a window manager's close button does
+      (a WM_DELETE_WINDOW message), on the X display in DISPLAY
 """
+import ctypes
 import struct
 import sys
 import zlib
@@ -137,6 +141,40 @@ def check_chart(shot_path, export_path):
     print('the window shows the exported chart at scale %d (%dx%d)' % (scale, width, height))
 
 
+def close_window(window):
+    x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong),
+                    ('send_event', ctypes.c_int), ('display', ctypes.c_void_p),
+                    ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                    ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit('cannot open the X display')
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b'WM_PROTOCOLS', 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def main():
     if sys.argv[1] == 'png':
         w, h, rows = read_xwd(sys.argv[2])
@@ -148,6 +186,8 @@ def main():
         scale, left, top = placement(w, h)
         x, y = int(sys.argv[3]), int(sys.argv[4])
         print('%02X%02X%02X' % rows[top + y * scale][left + x * scale])
+    elif sys.argv[1] == 'close':
+        close_window(int(sys.argv[2]))
     else:
         sys.exit(__doc__)
 
