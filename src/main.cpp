@@ -134,8 +134,9 @@ int RunTerminal(const charvo::CommandLine& cl) {
 int RunWindow(const charvo::CommandLine& cl, char** /*argv*/) {
     charvo::WindowOptions options;
     options.scale = cl.scale.value_or(0);
-    options.aspect = cl.aspect == charvo::AspectOption::FourThree ? charvo::window::Aspect::FourThree
-                                                                  : charvo::window::Aspect::Native;
+    options.aspect = cl.aspect == charvo::AspectOption::FourThree
+                         ? charvo::window::Aspect::FourThree
+                         : charvo::window::Aspect::Native;
     std::unique_ptr<charvo::Program> program;
     options.documentName = [&program] {
         return program ? program->run.CurrentFileName.str() : std::string();

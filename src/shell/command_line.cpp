@@ -126,7 +126,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // The window: an interactive display like the terminal. --scale and
     // --aspect size its picture; only the window has one yet.
     if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
-    if (cl.window && batch) throw UsageError("--window goes with neither --export-png nor --print-to");
+    if (cl.window && batch)
+        throw UsageError("--window goes with neither --export-png nor --print-to");
     if ((cl.scale || cl.aspect != AspectOption::Native) && !cl.window)
         throw UsageError("--scale and --aspect go with --window");
     return cl;

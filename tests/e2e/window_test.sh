@@ -3,7 +3,7 @@
 # `charvo --window SALES`, driven with xdotool, looked at with xwd. The chart
 # in the window is the exported PNG scaled by the window's factor; Quit, Quit
 # ends with 0; closing the window opens the Quit menu and a second close
-# ends the run. Without any display the program says why in one line and
+# ends the run; typed text arrives in code page 437. Without any display the program says why in one line and
 # exits 2. Skipped (77) where Xvfb or the X tools are missing.
 # Usage: window_test.sh PATH/TO/charvo
 set -u
@@ -152,6 +152,21 @@ wait_colour $STAY_X $STAY_Y AA0000 "the Quit menu's Stay after a close"
 kill -0 "$CHARVO_PID" 2>/dev/null || fail "the first close ended the program"
 python3 "$TOOLS" close "$WINDOW" || fail "cannot send the second close request"
 wait_exit "the second close"
-[[ -f $WORK/doc/SALES.CVO ]] && [[ $(ls "$WORK/doc") == "SALES.CVO" ]] ||
-    fail "the closes left files behind: $(ls "$WORK/doc")"
+[[ $(ls "$WORK/doc") == "SALES.CVO" ]] || fail "the closes left files behind: $(ls "$WORK/doc")"
+
+# --- Typed text: a character the PC has not (the euro sign) is refused, not
+# stored as something else: Files, Save, "A€B" saves AB.CVO.
+start_window
+keys Escape f s
+sleep 0.5
+xdotool type --delay 80 'A€B' || fail "xdotool cannot type"
+keys Return
+for _ in $(seq 100); do
+    [[ -f $WORK/doc/AB.CVO ]] && break
+    sleep 0.1
+done
+[[ $(ls "$WORK/doc" | tr '\n' ' ') == "AB.CVO SALES.CVO " ]] ||
+    fail "Save of A€B made: $(ls "$WORK/doc" | tr '\n' ' ')"
+keys slash q q
+wait_exit "Quit after the save"
 echo "PASS"

@@ -3,7 +3,10 @@
 // menu on "Stay" and change neither the document nor any file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/window/window_keys.h"
 #include "support/headless_run.h"
@@ -16,14 +19,17 @@ using test::HeadlessRun;
 using test::TempDir;
 
 const std::vector<std::pair<int, std::string>> kSales = {
-    {170, "A"}, {443, "12.5"}, {803, "North"}, {872, "SALES 2026"},
+    {170, "A"},
+    {443, "12.5"},
+    {803, "North"},
+    {872, "SALES 2026"},
 };
 
 struct Place {
     const char* name;
-    const char* keys;  // from the start with SALES, where the View menu is open
+    const char* keys;    // from the start with SALES, where the View menu is open
     const char* marker;  // text on the screen there; none: the chart is shown
-    bool typed;  // the place has the user's typing in it (Esc drops or keeps it, as always)
+    bool typed;          // the place has the user's typing in it (Esc drops or keeps it, as always)
 };
 
 const Place kPlaces[] = {
@@ -40,7 +46,10 @@ const Place kPlaces[] = {
     {"help over the title text area", "<Esc>tTTab<F1>", "F1-return", false},
     {"Multiple Entry", "<Esc>dV1", "NUMLOCK", false},
     {"set label entry, typing", "<Esc>dV1Lxy", "xy", false},
-    {"Multiple Entry, typing", "<Esc>dV1" "4", "NUMLOCK", true},
+    {"Multiple Entry, typing",
+     "<Esc>dV1"
+     "4",
+     "NUMLOCK", true},
     {"INPUT DATA MODE, typing", "<Esc><Esc><F3>ab", "INPUT DATA MODE", true},
     {"save-order viewer", "<Esc><Esc><F6>", "Esc to Exit", false},
     {"Save dialog, name typed", "<Esc>fsAB", "file name to save to", false},

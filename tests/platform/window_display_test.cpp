@@ -20,7 +20,7 @@ using test::HeadlessRun;
 using test::TempDir;
 
 const std::vector<std::pair<int, std::string>> kSales = {
-    {170, "C"},  {443, "63"},  {444, "57"},  {445, "82"},  {503, "11"},     {504, "34"},
+    {170, "C"},  {443, "63"},  {444, "57"},  {445, "82"},  {503, "11"},    {504, "34"},
     {505, "65"}, {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {351, "14"},
 };
 
@@ -35,8 +35,8 @@ std::unique_ptr<WindowDisplay> OpenTestWindow(WindowOptions options = {}) {
     }
 }
 
-#define OPEN_OR_SKIP(var, ...)                                                        \
-    std::unique_ptr<WindowDisplay> var = OpenTestWindow(__VA_ARGS__);                 \
+#define OPEN_OR_SKIP(var, ...)                                        \
+    std::unique_ptr<WindowDisplay> var = OpenTestWindow(__VA_ARGS__); \
     if (!var) GTEST_SKIP() << "SDL's offscreen video driver cannot open a window here"
 
 // Every pixel of the cell, `scale` window pixels square: the glyph's set
@@ -58,8 +58,7 @@ bool IsBoxCharacter(std::uint8_t c) {
     return (c >= 0xB3 && c <= 0xDA);
 }
 bool IsArrow(std::uint8_t c) {
-    return c == 0x18 || c == 0x19 || c == 0x1A || c == 0x1B || c == 0x10 || c == 0xAE ||
-           c == 0xAF;
+    return c == 0x18 || c == 0x19 || c == 0x1A || c == 0x1B || c == 0x10 || c == 0xAE || c == 0xAF;
 }
 
 TEST(WindowDisplay, DataScreenCellsAreTheFontGlyphsInTheirColours) {
@@ -113,7 +112,9 @@ TEST(WindowDisplay, BlinkingTextAndTheCursorFollowTheBlinkClock) {
     OPEN_OR_SKIP(window, WindowOptions{1});
     window->Present(screen, cursor);
     // The cursor's lines 11-12 of cell (30, 7), in light green; one pixel of W.
-    const auto cursorShown = [&] { return window->Snapshot().At(29 * 8 + 3, 6 * 14 + 11) == kPcColours[10]; };
+    const auto cursorShown = [&] {
+        return window->Snapshot().At(29 * 8 + 3, 6 * 14 + 11) == kPcColours[10];
+    };
     const auto textShown = [&] {
         const WindowSnapshot shot = window->Snapshot();
         ExpectCellShown(shot, 1, 20, 6, '_', 15, 1);  // steady text never changes
@@ -125,8 +126,8 @@ TEST(WindowDisplay, BlinkingTextAndTheCursorFollowTheBlinkClock) {
     EXPECT_TRUE(cursorShown());
     EXPECT_TRUE(textShown());
     // Steps of 125 ms: the cursor changes at each, blinking text at every second.
-    const bool expected[][2] = {{false, true}, {true, false}, {false, false}, {true, true},
-                                {false, true}, {true, false}};
+    const bool expected[][2] = {{false, true}, {true, false}, {false, false},
+                                {true, true},  {false, true}, {true, false}};
     for (const auto& step : expected) {
         window->BlinkStep();
         EXPECT_EQ(cursorShown(), step[0]);
@@ -219,11 +220,16 @@ TEST(WindowDisplay, NoDisplayReasonNamesTheCause) {
     EXPECT_EQ(NoWindowReason("", "", ""),
               "cannot open a window: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY "
               "are not set)");
-    EXPECT_EQ(NoWindowReason(":7", "", "Couldn't open X11 display"),
-              "cannot open a window on the X display :7: Couldn't open X11 display");
-    EXPECT_EQ(NoWindowReason("", "wayland-0", "x"), "cannot open a window on the Wayland display wayland-0: x");
+    EXPECT_EQ(NoWindowReason(":7", "", "x11 not available"),
+              "cannot open a window: the X display :7 cannot be opened (x11 not available)");
+    EXPECT_EQ(NoWindowReason("", "wayland-0", ""),
+              "cannot open a window: the Wayland display wayland-0 cannot be opened");
+    EXPECT_EQ(NoWindowReason(":0", "wayland-0", "x"),
+              "cannot open a window: the X display :0 and the Wayland display wayland-0 cannot "
+              "be opened (x)");
     // Whatever the variables hold reaches the terminal only as printable text.
-    EXPECT_EQ(NoWindowReason("\x1b]0;x\a", "", ""), "cannot open a window on the X display \\x1B]0;x\\x07");
+    EXPECT_EQ(NoWindowReason("\x1b]0;x\a", "", ""),
+              "cannot open a window: the X display \\x1B]0;x\\x07 cannot be opened");
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST(WindowKeys, KeypadFollowsTheRealNumLock) {
         WindowKey withoutNumLock;
     };
     const Case cases[] = {
-        {sc::kKp7, Ext(71)}, {sc::kKp8, Ext(72)}, {sc::kKp9, Ext(73)},      {sc::kKp4, Ext(75)},
-        {sc::kKp5, kIgnored}, {sc::kKp6, Ext(77)}, {sc::kKp1, Ext(79)},     {sc::kKp2, Ext(80)},
-        {sc::kKp3, Ext(81)}, {sc::kKp0, Ext(82)}, {sc::kKpPeriod, Ext(83)},
+        {sc::kKp7, Ext(71)},  {sc::kKp8, Ext(72)}, {sc::kKp9, Ext(73)},      {sc::kKp4, Ext(75)},
+        {sc::kKp5, kIgnored}, {sc::kKp6, Ext(77)}, {sc::kKp1, Ext(79)},      {sc::kKp2, Ext(80)},
+        {sc::kKp3, Ext(81)},  {sc::kKp0, Ext(82)}, {sc::kKpPeriod, Ext(83)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MapWindowKey(c.scancode, 0, kNum), kText) << c.scancode;
@@ -126,7 +126,9 @@ TEST(WindowKeys, KeypadFollowsTheRealNumLock) {
 }
 
 TEST(WindowKeys, TypedTextBecomesCodePage437) {
-    auto chr = [](int code) { return TypedCharacter{false, KeyEvent{false, static_cast<std::uint8_t>(code)}}; };
+    auto chr = [](int code) {
+        return TypedCharacter{false, KeyEvent{false, static_cast<std::uint8_t>(code)}};
+    };
     const TypedCharacter refused{true, {}};
     struct Case {
         std::string text;
@@ -136,15 +138,17 @@ TEST(WindowKeys, TypedTextBecomesCodePage437) {
         {"a", {chr('a')}},
         {"Z", {chr('Z')}},
         {"/", {chr('/')}},
-        {"\xC3\xA9", {chr(0x82)}},                  // é
-        {"\xC3\x9C", {chr(0x9A)}},                  // Ü
-        {"\xC2\xA3", {chr(0x9C)}},                  // £
-        {"\xE2\x96\x91", {chr(0xB0)}},              // ░
-        {"\xCE\xB1", {chr(0xE0)}},                  // α
-        {"\xE2\x82\xAC", {refused}},                // € has no code page 437 byte
-        {"\xC5\x93", {refused}},                    // œ neither
-        {"a\xE2\x82\xAC" "b", {chr('a'), refused, chr('b')}},
-        {"\xF0\x9F\x98\x80", {refused}},            // an emoji
+        {"\xC3\xA9", {chr(0x82)}},      // é
+        {"\xC3\x9C", {chr(0x9A)}},      // Ü
+        {"\xC2\xA3", {chr(0x9C)}},      // £
+        {"\xE2\x96\x91", {chr(0xB0)}},  // ░
+        {"\xCE\xB1", {chr(0xE0)}},      // α
+        {"\xE2\x82\xAC", {refused}},    // € has no code page 437 byte
+        {"\xC5\x93", {refused}},        // œ neither
+        {"a\xE2\x82\xAC"
+         "b",
+         {chr('a'), refused, chr('b')}},
+        {"\xF0\x9F\x98\x80", {refused}},  // an emoji
     };
     for (const Case& c : cases)
         EXPECT_EQ(CharactersOfText(c.text), c.expected) << c.text;

@@ -28,7 +28,8 @@ void ExpectCell(const Picture& picture, int column, int row, std::uint8_t charac
     for (int line = 0; line < kCellHeight; ++line) {
         for (int bit = 0; bit < kCellWidth; ++bit) {
             const bool set = (kFont8x14[character][line] & (0x80 >> bit)) != 0;
-            ASSERT_EQ(PixelAt(picture, (column - 1) * 8 + bit, (row - 1) * 14 + line), set ? fg : bg)
+            ASSERT_EQ(PixelAt(picture, (column - 1) * 8 + bit, (row - 1) * 14 + line),
+                      set ? fg : bg)
                 << "cell " << column << "," << row << " line " << line << " pixel " << bit;
         }
     }
@@ -36,11 +37,11 @@ void ExpectCell(const Picture& picture, int column, int row, std::uint8_t charac
 
 TEST(WindowPicture, CellsAreTheFontGlyphsInTheirColours) {
     TextScreen screen;
-    Put(screen, 1, 1, 0xC9, 0x4F);   // ╔ white on red
-    Put(screen, 2, 1, 'A', 0x1E);    // yellow on blue
-    Put(screen, 80, 25, 0x1A, 0x70); // → black on light grey, the last cell
-    Put(screen, 40, 12, 0xDB, 0x0C); // █ light red on black
-    Put(screen, 41, 12, 'x', 0xFE);  // bit 7 is blink, not a bright background
+    Put(screen, 1, 1, 0xC9, 0x4F);    // ╔ white on red
+    Put(screen, 2, 1, 'A', 0x1E);     // yellow on blue
+    Put(screen, 80, 25, 0x1A, 0x70);  // → black on light grey, the last cell
+    Put(screen, 40, 12, 0xDB, 0x0C);  // █ light red on black
+    Put(screen, 41, 12, 'x', 0xFE);   // bit 7 is blink, not a bright background
     const CursorState hidden{1, 1, 0x20, 0};
     auto picture = std::make_unique<Picture>();
     DrawTextPicture(screen, hidden, BlinkPhase{}, *picture);
@@ -78,7 +79,7 @@ TEST(WindowPicture, CursorShapes) {
         {6, 7, CursorLines{11, 12}},  // the usual underline, above the blank bottom line
         {0, 7, CursorLines{0, 12}},   // a block
         {7, 7, CursorLines{12, 12}},
-        {0x20, 0, std::nullopt},      // bit 5: hidden
+        {0x20, 0, std::nullopt},  // bit 5: hidden
         {0x26, 7, std::nullopt},
         {11, 13, CursorLines{11, 13}},  // lines of the 14-line cell itself
         {12, 20, CursorLines{12, 13}},
@@ -186,7 +187,9 @@ struct TestCanvas {
     TestCanvas(int width, int height, int pitch)
         : pixels(static_cast<std::size_t>(pitch) * height, 0xDEADBEEF),
           canvas{pixels.data(), pitch, width, height} {}
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * canvas.pitch + x]; }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * canvas.pitch + x];
+    }
     std::vector<std::uint32_t> pixels;
     Canvas canvas;
 };

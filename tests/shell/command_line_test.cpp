@@ -62,7 +62,7 @@ TEST(CommandLineTest, WindowOptions) {
     EXPECT_EQ(ParseCommandLine({"--window", "--scale=16"}).scale, 16);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--scale=2"},                            // only the window has a picture to size
+        {"--scale=2"},  // only the window has a picture to size
         {"--aspect=4:3"},
         {"--window", "--scale=0"},
         {"--window", "--scale=17"},

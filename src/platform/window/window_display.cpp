@@ -37,12 +37,12 @@ static_assert(sc::kA == SDL_SCANCODE_A && sc::kZ == SDL_SCANCODE_Z && sc::k1 == 
               sc::kKp2 == SDL_SCANCODE_KP_2 && sc::kKp3 == SDL_SCANCODE_KP_3 &&
               sc::kKp4 == SDL_SCANCODE_KP_4 && sc::kKp5 == SDL_SCANCODE_KP_5 &&
               sc::kKp6 == SDL_SCANCODE_KP_6 && sc::kKp7 == SDL_SCANCODE_KP_7 &&
-              sc::kKp8 == SDL_SCANCODE_KP_8 && sc::kKp9 == SDL_SCANCODE_KP_9 && sc::kKp0 == SDL_SCANCODE_KP_0 &&
-              sc::kKpPeriod == SDL_SCANCODE_KP_PERIOD);
+              sc::kKp8 == SDL_SCANCODE_KP_8 && sc::kKp9 == SDL_SCANCODE_KP_9 &&
+              sc::kKp0 == SDL_SCANCODE_KP_0 && sc::kKpPeriod == SDL_SCANCODE_KP_PERIOD);
 static_assert(md::kLeftShift == KMOD_LSHIFT && md::kRightShift == KMOD_RSHIFT &&
               md::kLeftCtrl == KMOD_LCTRL && md::kRightCtrl == KMOD_RCTRL &&
-              md::kLeftAlt == KMOD_LALT && md::kRightAlt == KMOD_RALT &&
-              md::kNumLock == KMOD_NUM && md::kMode == KMOD_MODE);
+              md::kLeftAlt == KMOD_LALT && md::kRightAlt == KMOD_RALT && md::kNumLock == KMOD_NUM &&
+              md::kMode == KMOD_MODE);
 
 std::string NoWindowReason(const std::string& x11Display, const std::string& waylandDisplay,
                            const std::string& sdlError) {
@@ -50,11 +50,12 @@ std::string NoWindowReason(const std::string& x11Display, const std::string& way
         return "cannot open a window: no X11 or Wayland display "
                "(DISPLAY and WAYLAND_DISPLAY are not set)";
     }
-    const std::string where = !x11Display.empty()
-                                  ? "the X display " + EscapeForMessage(x11Display)
-                                  : "the Wayland display " + EscapeForMessage(waylandDisplay);
-    std::string reason = "cannot open a window on " + where;
-    if (!sdlError.empty()) reason += ": " + EscapeForMessage(sdlError);
+    std::string where;
+    if (!x11Display.empty()) where = "the X display " + EscapeForMessage(x11Display);
+    if (!x11Display.empty() && !waylandDisplay.empty()) where += " and ";
+    if (!waylandDisplay.empty()) where += "the Wayland display " + EscapeForMessage(waylandDisplay);
+    std::string reason = "cannot open a window: " + where + " cannot be opened";
+    if (!sdlError.empty()) reason += " (" + EscapeForMessage(sdlError) + ")";
     return reason;
 }
 
@@ -278,9 +279,13 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options_.videoDriver.c_str(),
                                 SDL_HINT_OVERRIDE);
     } else if (Environment("SDL_VIDEODRIVER").empty()) {
-        // Only a desktop: never a console's frame buffer taken over.
-        if (x11.empty() && wayland.empty()) throw WindowUnavailable(NoWindowReason("", "", ""));
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        // Only the desktops named in the environment: never a console's frame
+        // buffer taken over, nor a library's complaint about one not there.
+        std::string drivers;
+        if (!x11.empty()) drivers = "x11";
+        if (!wayland.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) throw WindowUnavailable(NoWindowReason("", "", ""));
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     // Ctrl+C and kill end the program as they always do; the screensaver
     // stays free to start.
@@ -288,6 +293,10 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The surface goes to the window as it is (shared memory on X11). Else
+    // SDL would load OpenGL to find out whether to draw it as a texture, and
+    // a software OpenGL keeps a dozen threads busy for every blink.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -300,9 +309,9 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
         if (SDL_GetDisplayUsableBounds(0, &room) != 0) room = {0, 0, 1280, 800};
         scale = window::FittingScale(2, room.w, room.h, options_.aspect);
     }
-    window_ = SDL_CreateWindow("Charvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               window::kPictureWidth * scale, shownHeight * scale,
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow("Charvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         window::kPictureWidth * scale, shownHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -366,8 +375,8 @@ void SdlWindowDisplay::Show(const window::Picture& picture) {
         bool any = false;
         for (int row = 0; row < window::kPictureHeight; ++row) {
             const std::size_t at = static_cast<std::size_t>(row) * window::kPictureWidth;
-            changed[row] = std::memcmp(picture.data() + at, shown_->data() + at,
-                                       window::kPictureWidth) != 0;
+            changed[row] =
+                std::memcmp(picture.data() + at, shown_->data() + at, window::kPictureWidth) != 0;
             any = any || changed[row];
         }
         if (!any) return;

@@ -116,7 +116,8 @@ WindowKey FunctionKey(int scancode, bool shift, bool ctrl, bool alt) {
 // Alt with a letter or digit key is an extended key of its own on the PC,
 // named by the key's place.
 WindowKey AltKey(int scancode) {
-    if (scancode >= sc::kA && scancode <= sc::kZ) return Extended(kLetterScan[scancode - sc::kA], true);
+    if (scancode >= sc::kA && scancode <= sc::kZ)
+        return Extended(kLetterScan[scancode - sc::kA], true);
     if (scancode >= sc::k1 && scancode <= sc::k0)
         return Extended(static_cast<std::uint8_t>(kAltDigitOne + (scancode - sc::k1)), true);
     return kIgnoredNoText;
