@@ -117,7 +117,9 @@ TEST(WindowClose, QuitMenuKeysOpenTheQuitMenuFromAnywhere) {
         EXPECT_EQ(closed.Attr(74, 4), 0x74);
         EXPECT_EQ(Files(dir.path()), std::vector<std::string>{"SALES.CVO"});
         EXPECT_EQ(test::ReadBytes(dir.path() / "SALES.CVO"), DocumentBytes(kSales));
-        if (!place.typed) EXPECT_TRUE(SameDocument(closed.program->doc, there.program->doc));
+        if (!place.typed) {
+            EXPECT_TRUE(SameDocument(closed.program->doc, there.program->doc));
+        }
 
         // And Quit from there ends the program as Quit does.
         HeadlessRun quit(place.keys, dir.path());

@@ -35,6 +35,12 @@ std::unique_ptr<WindowDisplay> OpenTestWindow(WindowOptions options = {}) {
     }
 }
 
+WindowOptions Scaled(int scale) {
+    WindowOptions options;
+    options.scale = scale;
+    return options;
+}
+
 #define OPEN_OR_SKIP(var, ...)                                        \
     std::unique_ptr<WindowDisplay> var = OpenTestWindow(__VA_ARGS__); \
     if (!var) GTEST_SKIP() << "SDL's offscreen video driver cannot open a window here"
@@ -109,7 +115,7 @@ TEST(WindowDisplay, BlinkingTextAndTheCursorFollowTheBlinkClock) {
     const CursorState cursor{30, 7, 6, 7};
     put(30, 7, ' ', 0x1A);
 
-    OPEN_OR_SKIP(window, WindowOptions{1});
+    OPEN_OR_SKIP(window, Scaled(1));
     window->Present(screen, cursor);
     // The cursor's lines 11-12 of cell (30, 7), in light green; one pixel of W.
     const auto cursorShown = [&] {
@@ -151,7 +157,7 @@ TEST(WindowDisplay, ChartIsTheExportedFrameScaled) {
     ASSERT_EQ(run.display.GraphicsPresentCount(), 1);
 
     for (int scale : {1, 2, 3}) {
-        OPEN_OR_SKIP(window, WindowOptions{scale});
+        OPEN_OR_SKIP(window, Scaled(scale));
         window->PresentGraphics(run.display.PresentedFrame());
         const WindowSnapshot shot = window->Snapshot();
         ASSERT_EQ(shot.width, 640 * scale);
@@ -166,7 +172,7 @@ TEST(WindowDisplay, ChartIsTheExportedFrameScaled) {
 TEST(WindowDisplay, ResizedWindowKeepsWholeFactorsWithBlackAround) {
     auto frame = std::make_unique<GraphicsFrame>();
     frame->pixels.fill(9);
-    OPEN_OR_SKIP(window, WindowOptions{1});
+    OPEN_OR_SKIP(window, Scaled(1));
     window->PresentGraphics(*frame);
     window->ResizeWindow(1500, 800);
     const window::Layout layout = window->CurrentLayout();

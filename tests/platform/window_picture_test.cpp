@@ -174,7 +174,9 @@ TEST(WindowPicture, FourThreeRepeatsRowsByTheNearestRule) {
         ASSERT_LE(shown[row], 2) << row;
         if (shown[row] == 2) {
             ++doubled;
-            if (row > 0) EXPECT_EQ(shown[row - 1], 1) << row;
+            if (row > 0) {
+                EXPECT_EQ(shown[row - 1], 1) << row;
+            }
         }
     }
     EXPECT_EQ(doubled, 480 - 350);
