@@ -30,6 +30,7 @@ std::unique_ptr<WindowDisplay> OpenBenchWindow(int scale) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     options.videoDriver = driver != nullptr && *driver != 0 ? driver : "offscreen";
     options.audioDriver = "dummy";
+    options.blinkClock = false;
     try {
         return OpenWindowDisplay(options);
     } catch (const WindowUnavailable&) {

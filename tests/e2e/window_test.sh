@@ -32,6 +32,8 @@ skip() {
 }
 
 [[ -x $CHARVO ]] || fail "no program at $1"
+# In the sanitizer build: what the desktop's libraries keep is not our leak.
+export LSAN_OPTIONS="suppressions=$(dirname "$TOOLS")/window_test.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # --- No display at all: one line naming the cause, exit 2, no output.
 out=$(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$CHARVO" --window \

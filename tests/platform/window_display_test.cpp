@@ -27,6 +27,7 @@ const std::vector<std::pair<int, std::string>> kSales = {
 std::unique_ptr<WindowDisplay> OpenTestWindow(WindowOptions options = {}) {
     options.videoDriver = "offscreen";
     options.audioDriver = "dummy";
+    options.blinkClock = false;  // no real time: the tests step the blink
     if (options.scale == 0) options.scale = 2;
     try {
         return OpenWindowDisplay(options);

@@ -439,8 +439,9 @@ void SdlWindowDisplay::BlinkStep() {
 
 // The clock runs only while something on the screen blinks.
 void SdlWindowDisplay::UpdateBlinkClock() {
-    const bool needed = !graphics_ && (window::CursorLinesInCell(cursor_).has_value() ||
-                                       window::HasBlinkingCells(screen_));
+    const bool needed =
+        options_.blinkClock && !graphics_ &&
+        (window::CursorLinesInCell(cursor_).has_value() || window::HasBlinkingCells(screen_));
     if (needed && blinkTimer_ == 0) {
         blinkTimer_ = SDL_AddTimer(kBlinkStepMs, PostEvent,
                                    reinterpret_cast<void*>(std::uintptr_t{blinkEvent_}));
@@ -572,7 +573,11 @@ void SdlWindowDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             // The surface still holds the picture; it only has to be sent again.
-            if (surface_ != nullptr && !repaintAll_) SDL_UpdateWindowSurface(window_);
+            if (surface_ != nullptr && !repaintAll_) {
+                SDL_UpdateWindowSurface(window_);
+            } else {
+                Show(*shown_);
+            }
             break;
         default:
             break;

@@ -29,6 +29,8 @@ struct WindowOptions {
     // machine has.
     std::string videoDriver;
     std::string audioDriver;
+    // Off: nothing blinks by itself; a test steps the blink with BlinkStep.
+    bool blinkClock = true;
 };
 
 // No window could be opened; what() is one line that names the cause.
