@@ -1,13 +1,17 @@
 #include "platform/window/window_display.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <thread>
 
 #include "platform/cp437.h"
@@ -63,27 +67,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Uint32 kBlinkStepMs = 125;
-constexpr Uint32 kSoundIdleCloseMs = 2000;
+constexpr auto kBlinkStep = std::chrono::milliseconds(125);
+constexpr auto kSoundIdleClose = std::chrono::milliseconds(2000);
 constexpr int kSampleRate = 48000;
 constexpr Uint16 kSoundBlock = 512;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-// Timers run on SDL's own thread: they only post an event for the main loop.
-Uint32 PostEvent(Uint32 interval, void* type) {
-    SDL_Event event{};
-    event.type = static_cast<Uint32>(reinterpret_cast<std::uintptr_t>(type));
-    SDL_PushEvent(&event);
-    return interval;
-}
-
-Uint32 PostEventOnce(Uint32 interval, void* type) {
-    PostEvent(interval, type);
-    return 0;
 }
 
 void RenderSound(void* synth, Uint8* stream, int length) {
@@ -94,7 +85,7 @@ void RenderSound(void* synth, Uint8* stream, int length) {
 // The PC speaker behind SDL audio. The device opens at the first tone and
 // closes again after a while of silence, so an idle program has no sound
 // thread running. Tones are placed on the device's sample clock at the
-// moment they were asked for, offset by a little more than one block.
+// moment they were asked for, two of the device's blocks ahead.
 class Speaker {
   public:
     explicit Speaker(std::string driver) : driver_(std::move(driver)) {}
@@ -126,9 +117,36 @@ class Speaker {
     Clock::time_point anchorTime_{};
 };
 
+// The sound libraries SDL tries in turn write their complaints about a
+// missing sound card to standard error, the user's terminal, in many lines
+// that say nothing a user of a silent program needs. They are sent to
+// /dev/null while the device is looked for.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 bool Speaker::EnsureOpen() {
     if (device_ != 0) return true;
     if (failed_) return false;
+    const QuietStandardError quiet;
     if (!subsystemStarted_) {
         const char* driver = driver_.empty() ? nullptr : driver_.c_str();
         if (SDL_AudioInit(driver) != 0) {
@@ -149,7 +167,10 @@ bool Speaker::EnsureOpen() {
     // A different rate is taken as it comes; format and channels are SDL's to convert.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
+        // Silent from now on, and without the driver's threads.
         failed_ = true;
+        SDL_AudioQuit();
+        subsystemStarted_ = false;
         return false;
     }
     if (got.freq != kSampleRate) {
@@ -231,6 +252,13 @@ class SdlWindowDisplay : public WindowDisplay {
     void UpdateTitle();
     void UpdateBlinkClock();
     void SoundStopped();
+    // The clocks of the blink and of the idle sound device are deadlines of
+    // the main loop's own waits: no thread of SDL's has to wake it, and none
+    // can post to a window that is going away.
+    void RunClocks();
+    // Waits for one event and handles it, at most until the next clock is
+    // due or `limit` has passed; true when an event came.
+    bool WaitForEvent(std::optional<Clock::duration> limit);
 
     // Painting: the canvas is the window surface where it has 32-bit pixels,
     // else a surface of ours blitted onto it.
@@ -240,10 +268,8 @@ class SdlWindowDisplay : public WindowDisplay {
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
-    Uint32 blinkEvent_ = 0;
-    Uint32 soundIdleEvent_ = 0;
-    SDL_TimerID blinkTimer_ = 0;
-    SDL_TimerID soundIdleTimer_ = 0;
+    std::optional<Clock::time_point> nextBlink_;
+    std::optional<Clock::time_point> soundIdleAt_;
     Speaker speaker_;
 
     std::deque<KeyEvent> keys_;
@@ -297,7 +323,7 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
     // SDL would load OpenGL to find out whether to draw it as a texture, and
     // a software OpenGL keeps a dozen threads busy for every blink.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
         throw WindowUnavailable(NoWindowReason(x11, wayland, error));
@@ -319,14 +345,10 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
     }
     title_ = "Charvo";
     SDL_SetWindowMinimumSize(window_, window::kPictureWidth, shownHeight);
-    blinkEvent_ = SDL_RegisterEvents(2);
-    soundIdleEvent_ = blinkEvent_ + 1;
     SDL_StartTextInput();
 }
 
 SdlWindowDisplay::~SdlWindowDisplay() {
-    if (blinkTimer_ != 0) SDL_RemoveTimer(blinkTimer_);
-    if (soundIdleTimer_ != 0) SDL_RemoveTimer(soundIdleTimer_);
     speaker_.Close();
     SDL_StopTextInput();
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
@@ -442,12 +464,10 @@ void SdlWindowDisplay::UpdateBlinkClock() {
     const bool needed =
         options_.blinkClock && !graphics_ &&
         (window::CursorLinesInCell(cursor_).has_value() || window::HasBlinkingCells(screen_));
-    if (needed && blinkTimer_ == 0) {
-        blinkTimer_ = SDL_AddTimer(kBlinkStepMs, PostEvent,
-                                   reinterpret_cast<void*>(std::uintptr_t{blinkEvent_}));
-    } else if (!needed && blinkTimer_ != 0) {
-        SDL_RemoveTimer(blinkTimer_);
-        blinkTimer_ = 0;
+    if (needed && !nextBlink_) {
+        nextBlink_ = Clock::now() + kBlinkStep;
+    } else if (!needed) {
+        nextBlink_.reset();
     }
 }
 
@@ -502,15 +522,6 @@ void SdlWindowDisplay::DrainEvents() {
 }
 
 void SdlWindowDisplay::Handle(const SDL_Event& event) {
-    if (event.type == blinkEvent_) {
-        BlinkStep();
-        return;
-    }
-    if (event.type == soundIdleEvent_) {
-        soundIdleTimer_ = 0;
-        speaker_.CloseIfIdle();
-        return;
-    }
     switch (event.type) {
         case SDL_KEYDOWN:
             HandleKey(event.key);
@@ -607,20 +618,20 @@ KeyEvent SdlWindowDisplay::ReadKey() {
     UpdateTitle();
     for (;;) {
         DrainEvents();
+        RunClocks();
         if (ending_) throw NoMoreKeys("the window was closed");
         if (!keys_.empty()) {
             const KeyEvent key = keys_.front();
             keys_.pop_front();
             return key;
         }
-        SDL_Event event;
-        if (SDL_WaitEvent(&event) != 1) throw NoMoreKeys("the window's events failed");
-        Handle(event);
+        WaitForEvent(std::nullopt);
     }
 }
 
 bool SdlWindowDisplay::KeyWaiting() {
     DrainEvents();
+    RunClocks();
     return ending_ || !keys_.empty();
 }
 
@@ -638,9 +649,7 @@ void SdlWindowDisplay::Silence() {
 
 void SdlWindowDisplay::SoundStopped() {
     if (!speaker_.Open()) return;
-    if (soundIdleTimer_ != 0) SDL_RemoveTimer(soundIdleTimer_);
-    soundIdleTimer_ = SDL_AddTimer(kSoundIdleCloseMs + 100, PostEventOnce,
-                                   reinterpret_cast<void*>(std::uintptr_t{soundIdleEvent_}));
+    soundIdleAt_ = Clock::now() + kSoundIdleClose;
 }
 
 // The window keeps answering (redraws, keys typed ahead) while it waits.
@@ -649,16 +658,49 @@ void SdlWindowDisplay::Delay(int milliseconds) {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         DrainEvents();
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now());
-        if (left.count() <= 0) return;
-        if (left.count() < 2000) {
+        RunClocks();
+        const Clock::duration left = end - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        // The last stretch is slept: event waits count whole milliseconds.
+        if (left < std::chrono::milliseconds(2)) {
             std::this_thread::sleep_for(left);
             return;
         }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count() / 1000) - 1) == 1)
-            Handle(event);
+        WaitForEvent(left - std::chrono::milliseconds(1));
     }
+}
+
+void SdlWindowDisplay::RunClocks() {
+    const Clock::time_point now = Clock::now();
+    if (nextBlink_ && now >= *nextBlink_) {
+        // One step however late: a blink is never made up for.
+        nextBlink_ = std::max(*nextBlink_ + kBlinkStep, now);
+        BlinkStep();
+    }
+    if (soundIdleAt_ && now >= *soundIdleAt_) {
+        soundIdleAt_.reset();
+        speaker_.CloseIfIdle();
+    }
+}
+
+bool SdlWindowDisplay::WaitForEvent(std::optional<Clock::duration> limit) {
+    std::optional<Clock::time_point> until;
+    if (limit) until = Clock::now() + *limit;
+    for (const auto& clock : {nextBlink_, soundIdleAt_}) {
+        if (clock && (!until || *clock < *until)) until = clock;
+    }
+    SDL_Event event;
+    if (!until) {
+        if (SDL_WaitEvent(&event) != 1) throw NoMoreKeys("the window's events failed");
+        Handle(event);
+        return true;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait.count(), 0))) !=
+        1)
+        return false;
+    Handle(event);
+    return true;
 }
 
 }  // namespace
