@@ -17,6 +17,11 @@
 #include "platform/png/png_writer.h"
 #include "platform/printer/printer_channel.h"
 #include "platform/terminal/terminal_display.h"
+#ifdef CHARVO_WINDOW_PROGRAM
+#include "platform/window/window_display.h"
+#else
+#include "platform/window/window_launcher.h"
+#endif
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
@@ -127,6 +132,39 @@ int RunTerminal(const charvo::CommandLine& cl) {
     }
 }
 
+// --- The window (charvo-window; charvo hands --window over to it) ---------
+
+#ifdef CHARVO_WINDOW_PROGRAM
+int RunWindow(const charvo::CommandLine& cl, char** /*argv*/) {
+    charvo::WindowOptions options;
+    options.scale = cl.scale.value_or(0);
+    options.aspect = cl.aspect == charvo::AspectOption::FourThree
+                         ? charvo::window::Aspect::FourThree
+                         : charvo::window::Aspect::Native;
+    std::unique_ptr<charvo::Program> program;
+    options.documentName = [&program] {
+        return program ? program->run.CurrentFileName.str() : std::string();
+    };
+    std::unique_ptr<charvo::WindowDisplay> display;
+    try {
+        display = charvo::OpenWindowDisplay(options);
+    } catch (const charvo::WindowUnavailable& e) {
+        return Fail(e.what());
+    }
+    program = std::make_unique<charvo::Program>(*display);
+    UsePrinter(*program, cl);
+    try {
+        return charvo::MainProgram(*program, cl.name);
+    } catch (const charvo::NoMoreKeys&) {
+        return 0;  // the window was closed twice
+    }
+}
+#else
+int RunWindow(const charvo::CommandLine&, char** argv) {
+    return Fail(charvo::ExecWindowProgram(argv));
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,5 +187,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.exportPng || cl.printTo) return RunBatch(cl);
+    if (cl.window) return RunWindow(cl, argv);
     return cl.headless ? RunHeadless(cl) : RunTerminal(cl);
 }

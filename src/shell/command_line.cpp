@@ -41,6 +41,25 @@ GraphicsOption Graphics(const std::string& value) {
     throw UsageError("--graphics takes auto, sixel, kitty or symbols");
 }
 
+// A picture size factor: whole, from 1 to 16.
+int Scale(const std::string& value) {
+    std::size_t used = 0;
+    int number = 0;
+    try {
+        number = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || number < 1 || number > 16)
+        throw UsageError("--scale takes a whole number from 1 to 16");
+    return number;
+}
+
+AspectOption Aspect(const std::string& value) {
+    if (value == "4:3") return AspectOption::FourThree;
+    throw UsageError("--aspect takes 4:3");
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -81,6 +100,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.topMargin = Margin("--top-margin", *top);
         } else if (auto graphics = OptionValue(arg, "--graphics")) {
             cl.graphics = Graphics(*graphics);
+        } else if (arg == "--window") {
+            cl.window = true;
+        } else if (auto scale = OptionValue(arg, "--scale")) {
+            cl.scale = Scale(*scale);
+        } else if (auto aspect = OptionValue(arg, "--aspect")) {
+            cl.aspect = Aspect(*aspect);
         } else {
             throw UsageError("unknown option " + EscapeForMessage(arg));
         }
@@ -98,6 +123,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
     if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
         throw UsageError("--print-mode and the margins go with --print-to");
+    // The window: an interactive display like the terminal. --scale and
+    // --aspect size its picture; only the window has one yet.
+    if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
+    if (cl.window && batch)
+        throw UsageError("--window goes with neither --export-png nor --print-to");
+    if ((cl.scale || cl.aspect != AspectOption::Native) && !cl.window)
+        throw UsageError("--scale and --aspect go with --window");
     return cl;
 }
 
@@ -111,6 +143,10 @@ std::string UsageText() {
            "  --graphics=auto|sixel|kitty|symbols\n"
            "                       how charts show in the terminal (default auto: images\n"
            "                       where the terminal type shows them, else symbols)\n"
+           "  --window [--scale=N] [--aspect=4:3]\n"
+           "                       run in a desktop window: the 640x350 screen N times\n"
+           "                       (default 2 where it fits), 4:3 as the EGA monitor\n"
+           "                       showed it; Alt+Enter or F11 for the full screen\n"
            "  --printer=PATH|'|COMMAND'\n"
            "                       where print jobs go (default LPT1.PRN, appended)\n"
            "  --export-png=FILE NAME\n"

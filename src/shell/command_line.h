@@ -15,6 +15,9 @@ struct UsageError : std::runtime_error {
 // How charts show in the terminal (--graphics).
 enum class GraphicsOption { Auto, Sixel, Kitty, Symbols };
 
+// The shape of the window's picture (--aspect).
+enum class AspectOption { Native, FourThree };
+
 struct CommandLine {
     std::optional<std::string> name;
     bool headless = false;
@@ -28,6 +31,9 @@ struct CommandLine {
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
     GraphicsOption graphics = GraphicsOption::Auto;
+    bool window = false;
+    std::optional<int> scale;  // --scale=N, a whole factor of the picture
+    AspectOption aspect = AspectOption::Native;
     bool help = false;
     bool version = false;
 };

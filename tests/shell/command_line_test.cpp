@@ -73,6 +73,35 @@ TEST(CommandLineTest, GraphicsOption) {
     }
 }
 
+TEST(CommandLineTest, WindowOptions) {
+    const CommandLine plain = ParseCommandLine({"--window", "SALES", "--printer=out.prn"});
+    EXPECT_TRUE(plain.window);
+    EXPECT_EQ(plain.name, "SALES");
+    EXPECT_EQ(plain.printer, "out.prn");
+    EXPECT_FALSE(plain.scale);
+    EXPECT_EQ(plain.aspect, AspectOption::Native);
+    const CommandLine sized = ParseCommandLine({"--scale=3", "--aspect=4:3", "--window"});
+    EXPECT_EQ(sized.scale, 3);
+    EXPECT_EQ(sized.aspect, AspectOption::FourThree);
+    EXPECT_EQ(ParseCommandLine({"--window", "--scale=1"}).scale, 1);
+    EXPECT_EQ(ParseCommandLine({"--window", "--scale=16"}).scale, 16);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--scale=2"},  // only the window has a picture to size
+        {"--aspect=4:3"},
+        {"--window", "--scale=0"},
+        {"--window", "--scale=17"},
+        {"--window", "--scale=2x"},
+        {"--window", "--scale="},
+        {"--window", "--aspect=16:9"},
+        {"--window", "--headless", "--keys=k"},
+        {"--window", "--export-png=a.png", "SALES"},
+        {"--window", "--print-to=a.prn", "--print-mode=1", "SALES"},
+    };
+    for (const auto& args : bad)
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << args.back();
+}
+
 TEST(CommandLineTest, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).version);

@@ -1,0 +1,32 @@
+#include "platform/window/window_launcher.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace charvo {
+
+std::string ExecWindowProgram(char** argv) {
+    // The program's own file, never a search of PATH: the window program is
+    // the one built and installed with this one.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "--window: cannot find this program's directory (" + error.message() + ")";
+    const std::string target = (self.parent_path() / "charvo-window").string();
+    std::vector<char*> args;
+    args.push_back(const_cast<char*>(target.c_str()));
+    for (char** arg = argv + 1; *arg != nullptr; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    ::execv(target.c_str(), args.data());
+    return "--window needs the window program " + EscapeForMessage(target) + " (" +
+           std::strerror(errno) + ")";
+}
+
+}  // namespace charvo
