@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,12 +176,22 @@ int FakeKeyTable(std::string_view sequence) {
     return answer;
 }
 
-TEST(TypedKeys, LongestKeySequenceElseOneCharacter) {
-    const std::vector<TypedKey> keys =
-        DecodeTypedBytes("a\033OA\xC3\xA9\033\033[1;5Dz\033[15~\177\033x\033[", FakeKeyTable);
+}  // namespace
+
+void PrintTo(const TypedKey& key, std::ostream* out) {
+    *out << (key.isKeyCode ? "key " : "char ") << key.code;
+}
+
+namespace {
+
+// Keys right behind each other are still two keys.
+TEST(TypedKeys, KeySequencesElseOneCharacter) {
+    const std::vector<TypedKey> keys = DecodeTypedBytes(
+        "a\033OA\xC3\xA9\033\033[1;5Dz\033[15~\177\033x\033[A\033[Ag\033[", FakeKeyTable);
     const std::vector<TypedKey> expected = {
-        {false, 'a'}, {true, 0403}, {false, 0xE9}, {false, 27},  {true, 0x7100}, {false, 'z'},
-        {true, 0415}, {true, 0407}, {false, 27},   {false, 'x'}, {false, 27},    {false, '['},
+        {false, 'a'}, {true, 0403}, {false, 0xE9}, {false, 27}, {true, 0x7100},
+        {false, 'z'}, {true, 0415}, {true, 0407},  {false, 27}, {false, 'x'},
+        {true, 0403}, {true, 0403}, {false, 'g'},  {false, 27}, {false, '['},
     };
     EXPECT_EQ(keys, expected);
 }

@@ -211,6 +211,8 @@ std::vector<TypedKey> DecodeTypedBytes(std::string_view typed, const KeyTable& t
     std::vector<TypedKey> keys;
     std::size_t i = 0;
     while (i < typed.size()) {
+        // The first length the table completes: ncurses' table also calls
+        // any longer sequence that begins with a key by that key's code.
         std::size_t matched = 0;
         int matchedCode = 0;
         for (std::size_t length = 1; length <= kLongestKey && i + length <= typed.size();
@@ -220,6 +222,7 @@ std::vector<TypedKey> DecodeTypedBytes(std::string_view typed, const KeyTable& t
             if (code > 0) {
                 matched = length;
                 matchedCode = code;
+                break;
             }
         }
         if (matched > 0) {

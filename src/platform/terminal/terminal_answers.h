@@ -58,13 +58,13 @@ struct TypedKey {
     bool operator==(const TypedKey&) const = default;
 };
 
-// What the terminal's key table makes of a byte sequence: its key code, -1
-// when it begins a longer sequence of the table, 0 when it is none (as
-// ncurses' key_defined answers).
+// What the terminal's key table makes of a byte sequence: a key code when it
+// is a key or begins with one, -1 when it begins a longer sequence of the
+// table, 0 when it is none (as ncurses' key_defined answers).
 using KeyTable = std::function<int(std::string_view)>;
 
 // Bytes typed during the exchange as the keys the key reader would have made
-// of them: the longest sequence of the key table first, else one character.
+// of them: the first sequence the key table completes, else one character.
 std::vector<TypedKey> DecodeTypedBytes(std::string_view typed, const KeyTable& table);
 
 }  // namespace charvo::terminal
