@@ -346,7 +346,7 @@ ChafaCanvas* ChafaPresenter::Impl::SymbolCanvas(SymbolColours colours) {
     // The median keeps a cell's colours among those really in it; an average
     // would invent in-between shades that then snap to a wrong colour.
     chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_work_factor(config.get(), 0.5f);
+    chafa_canvas_config_set_work_factor(config.get(), 0.3f);
     slot.reset(chafa_canvas_new(config.get()));
     return slot.get();
 }
