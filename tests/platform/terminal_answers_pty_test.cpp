@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,10 @@ struct Played {
     const char* mode;    // the chart mode the program chooses
     const char* image;   // what starts the chart's bytes, or nothing for symbols
 };
+
+void PrintTo(const Played& played, std::ostream* out) {
+    *out << played.name;
+}
 
 const std::string kSixelAnswers =
     "\033[?1;0;1024S\033[?2;0;800;500S\033[6;20;10t";  // xterm answers no CSI 16 t; a terminal may
