@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kitty_test_support.h"
 #include "platform/terminal/terminal_answers.h"
 #include "support/headless_run.h"
 
@@ -149,6 +152,17 @@ class PlayedTerminal {
 
     const std::string& output() const { return output_; }
 
+    // The chart as the program's --export-png writes it.
+    std::string ExportedPng() const {
+        const std::string command = std::string("cd '") + dir_.path().string() + "' && '" +
+                                    CHARVO_BINARY + "' --export-png=chart.png SAMPLE";
+        if (std::system(command.c_str()) != 0) return "";
+        std::ifstream in(dir_.path() / "chart.png", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
   private:
     std::string LogPath() const { return (dir_.path() / "terminal.log").string(); }
 
@@ -208,7 +222,22 @@ TEST_P(PtyExchange, ModeChosenAndKeysKept) {
     ASSERT_TRUE(terminal.WaitForLog("key 0 103")) << terminal.Log();
     if (*played.image != '\0') {
         ASSERT_TRUE(terminal.WaitForLog("image ")) << terminal.Log();
-        EXPECT_NE(terminal.WaitForOutput(played.image, queriesEnd), std::string::npos);
+        const std::size_t image = terminal.WaitForOutput(played.image, queriesEnd);
+        ASSERT_NE(image, std::string::npos);
+        if (std::string(played.mode) == "kitty") {
+            // The chart's own PNG file, in chunks, and so not much bigger.
+            const std::size_t start = image - std::string(played.image).size();
+            const std::size_t end = terminal.WaitForOutput("m=0;", start);
+            ASSERT_NE(end, std::string::npos);
+            const std::size_t last = terminal.WaitForOutput("\033\\", end);
+            ASSERT_NE(last, std::string::npos);
+            const std::string sent = terminal.output().substr(start, last - start);
+            const std::vector<std::uint8_t> png = KittyPayload(sent);
+            EXPECT_EQ(std::string(png.begin(), png.end()), terminal.ExportedPng());
+            EXPECT_LE(sent.size(), 3 * png.size());
+            std::printf("[ kitty ] the sample chart: %zu bytes for its PNG of %zu\n", sent.size(),
+                        png.size());
+        }
     } else {
         // Symbols go through the text screen: no image of any kind.
         ASSERT_TRUE(terminal.WaitForMoreThan(terminal.output().size()));
