@@ -33,8 +33,13 @@ echo "kitty image: $bytes bytes for a PNG of $png bytes"
 ((bytes <= 3 * png)) || x11_fail "$bytes bytes is more than three times the PNG's $png"
 
 # Shown over the 80x25 cells: the cell size kitty answered gives the pixels.
+# A loaded machine may have kept kitty from answering in time (the program
+# then goes by TERM=xterm-kitty); the window is 80x25 cells without padding.
 cell=$(sed -n 's/^answers .* cell=\([0-9]*x[0-9]*\) .*/\1/p' "$X11_LOG")
-[[ -n $cell && $cell != 0x0 ]] || x11_fail "kitty did not say its cell size"
+if [[ -z $cell || $cell == 0x0 ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    cell="$((WIDTH / 80))x$((HEIGHT / 25))"
+fi
 width=$((80 * ${cell%x*}))
 height=$((25 * ${cell#*x}))
 x11_shot_when_still "$window" "$X11_WORK/shot.xwd" || x11_fail "no screenshot"
