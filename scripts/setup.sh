@@ -9,7 +9,7 @@ packages=(
   libchafa-dev libglib2.0-dev libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux hershey-fonts-data
   tmux xvfb python3
-  xdotool x11-apps
+  xterm mlterm kitty x11-apps xdotool
   gnuplot-nox
   clang-format clang-tidy shellcheck
 )

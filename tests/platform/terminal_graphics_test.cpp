@@ -2,6 +2,7 @@
 // picture's colours and shapes, and the images' bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kitty_test_support.h"
+#include "platform/png/png_encoder.h"
 #include "platform/terminal/chafa_presenter.h"
 #include "platform/terminal/terminal_mapping.h"
 
@@ -18,52 +21,115 @@ namespace {
 
 using Env = std::vector<std::string>;
 
-TEST(TerminalGraphics, OutputChosenFromTheEnvironment) {
+TerminalAnswers Answered(std::vector<int> attributes) {
+    TerminalAnswers answers;
+    answers.primaryAttributes = true;
+    answers.sixel = attributes.size() > 1 && attributes[0] >= 62 &&
+                    std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end();
+    answers.attributes = std::move(attributes);
+    return answers;
+}
+
+TEST(TerminalGraphics, OutputChosenFromTheAnswersAndTheEnvironment) {
+    const TerminalAnswers none;  // asked, nothing came
+    const TerminalAnswers vt340 = Answered({63, 1, 2, 4, 6, 9, 15, 16, 22, 28});
+    const TerminalAnswers plain = Answered({64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28});
+    TerminalAnswers kitty = Answered({62});
+    kitty.kitty = true;
+    TerminalAnswers fewColours = vt340;
+    fewColours.colourRegisters = 4;
+    TerminalAnswers manyColours = vt340;
+    manyColours.colourRegisters = 1024;
     struct Case {
         TerminalGraphics requested;
         Env environment;
+        const TerminalAnswers* answers;
         ChartOutput expected;
     };
     const Case cases[] = {
-        {TerminalGraphics::Auto, {"TERM=xterm-kitty"}, ChartOutput::Kitty},
-        {TerminalGraphics::Auto, {"TERM=mlterm"}, ChartOutput::Sixel},
-        {TerminalGraphics::Auto, {"TERM=foot"}, ChartOutput::Sixel},
+        // The answers decide, whatever TERM says.
+        {TerminalGraphics::Auto, {"TERM=xterm"}, &vt340, ChartOutput::Sixel},
+        {TerminalGraphics::Auto, {"TERM=xterm-256color"}, &kitty, ChartOutput::Kitty},
+        {TerminalGraphics::Auto, {"TERM=xterm-256color"}, &plain, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=mlterm"}, &plain, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=xterm"}, &manyColours, ChartOutput::Sixel},
+        {TerminalGraphics::Auto, {"TERM=xterm"}, &fewColours, ChartOutput::Symbols},
+        // iTerm2's images cannot be asked about: the environment adds them.
         {TerminalGraphics::Auto,
          {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"},
+         &vt340,
          ChartOutput::Iterm2},
-        // Plain xterm shows sixels only when started for it: not assumed.
-        {TerminalGraphics::Auto, {"TERM=xterm-256color"}, ChartOutput::Symbols},
-        {TerminalGraphics::Auto, {"TERM=linux"}, ChartOutput::Symbols},
-        {TerminalGraphics::Auto, {}, ChartOutput::Symbols},
-        // Images cannot pass through tmux, whatever the outer terminal is.
+        // A terminal that answered nothing, or was not asked: the type's entry.
+        {TerminalGraphics::Auto, {"TERM=xterm-kitty"}, &none, ChartOutput::Kitty},
+        {TerminalGraphics::Auto, {"TERM=foot"}, &none, ChartOutput::Sixel},
+        {TerminalGraphics::Auto, {"TERM=mlterm"}, nullptr, ChartOutput::Sixel},
+        {TerminalGraphics::Auto, {"TERM=xterm-256color"}, &none, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {}, nullptr, ChartOutput::Symbols},
+        // Inside tmux or screen: symbols, whatever the outer terminal is.
         {TerminalGraphics::Auto,
          {"TERM=xterm-kitty", "TMUX=/tmp/tmux-1/default,42,0"},
+         &kitty,
          ChartOutput::Symbols},
-        {TerminalGraphics::Auto, {"TERM=foot", "TMUX="}, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=foot", "TMUX="}, &vt340, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=xterm", "STY=123.pts-1"}, &vt340, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=screen.xterm-256color"}, &vt340, ChartOutput::Symbols},
+        {TerminalGraphics::Auto, {"TERM=tmux-256color"}, nullptr, ChartOutput::Symbols},
         // A choice on the command line is taken as it is.
-        {TerminalGraphics::Symbols, {"TERM=xterm-kitty"}, ChartOutput::Symbols},
-        {TerminalGraphics::Sixel, {"TERM=xterm-256color"}, ChartOutput::Sixel},
-        {TerminalGraphics::Kitty, {"TERM=screen", "TMUX=/tmp/t,1,0"}, ChartOutput::Kitty},
+        {TerminalGraphics::Symbols, {"TERM=xterm-kitty"}, &kitty, ChartOutput::Symbols},
+        {TerminalGraphics::Sixel, {"TERM=xterm-256color"}, &plain, ChartOutput::Sixel},
+        {TerminalGraphics::Kitty, {"TERM=screen", "TMUX=/tmp/t,1,0"}, nullptr, ChartOutput::Kitty},
     };
     for (const Case& c : cases) {
         std::string env;
         for (const std::string& e : c.environment)
             env += e + " ";
-        EXPECT_EQ(ChooseChartOutput(c.requested, c.environment), c.expected) << env;
+        EXPECT_EQ(ChooseChartOutput(c.requested, c.environment, c.answers), c.expected) << env;
     }
 }
 
+TEST(TerminalGraphics, OnlyImageModesThatNeedAnswersAskTheTerminal) {
+    EXPECT_TRUE(AsksTerminal(TerminalGraphics::Auto, {"TERM=xterm"}));
+    EXPECT_TRUE(AsksTerminal(TerminalGraphics::Sixel, {"TERM=xterm", "TMUX=/tmp/t,1,0"}));
+    EXPECT_FALSE(AsksTerminal(TerminalGraphics::Auto, {"TERM=xterm", "TMUX=/tmp/t,1,0"}));
+    EXPECT_FALSE(AsksTerminal(TerminalGraphics::Kitty, {"TERM=xterm"}));
+    EXPECT_FALSE(AsksTerminal(TerminalGraphics::Symbols, {"TERM=xterm"}));
+}
+
 TEST(TerminalGraphics, ImageGeometry) {
-    // Unknown cell size: the frame 1:1, padded to whole sixel bands.
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Sixel, {}), (ImageGeometry{640, 354, false}));
-    // Known: the image fills the 80x25 cells, cut to whole bands of 6 rows.
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Sixel, {10, 20}), (ImageGeometry{800, 498, true}));
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Sixel, {8, 14}), (ImageGeometry{640, 348, true}));
-    // A terminal reporting nonsense sizes is treated as one that says nothing.
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Sixel, {1, 1}), (ImageGeometry{640, 354, false}));
-    // Kitty and iTerm2 scale the frame into the cells themselves.
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Kitty, {10, 20}), (ImageGeometry{640, 350, false}));
-    EXPECT_EQ(ImageGeometryFor(ChartOutput::Iterm2, {}), (ImageGeometry{640, 350, false}));
+    struct Case {
+        ChartOutput output;
+        ImageRoom room;
+        ImageGeometry expected;
+    };
+    const Case cases[] = {
+        // Unknown cell size: the frame 1:1, padded to whole sixel bands.
+        {ChartOutput::Sixel, {}, {640, 354, false}},
+        // Known, in a window of 25 rows: the last band starts at the top of
+        // the last row (xterm shows no band below that), 24 x 20 + 6.
+        {ChartOutput::Sixel, {{10, 20}, 25, {}}, {800, 486, true}},
+        {ChartOutput::Sixel, {{6, 13}, 25, {}}, {480, 318, true}},
+        {ChartOutput::Sixel, {{8, 14}, 25, {}}, {640, 342, true}},
+        // A taller window has room for the whole 25 rows, cut to bands.
+        {ChartOutput::Sixel, {{10, 20}, 40, {}}, {800, 498, true}},
+        {ChartOutput::Sixel, {{8, 14}, 26, {}}, {640, 348, true}},
+        // The terminal's own limit shrinks the image, keeping its shape.
+        {ChartOutput::Sixel, {{10, 20}, 25, {800, 500}}, {800, 486, true}},
+        {ChartOutput::Sixel, {{10, 20}, 40, {800, 480}}, {768, 480, true}},
+        {ChartOutput::Sixel, {{}, 25, {480, 325}}, {480, 258, true}},
+        {ChartOutput::Sixel, {{}, 25, {640, 350}}, {640, 348, true}},
+        {ChartOutput::Sixel, {{}, 25, {1000, 1000}}, {640, 354, false}},
+        // A terminal reporting nonsense sizes is treated as one that says nothing.
+        {ChartOutput::Sixel, {{1, 1}, 25, {}}, {640, 354, false}},
+        // Kitty and iTerm2 scale the frame into the cells themselves.
+        {ChartOutput::Kitty, {{10, 20}, 25, {}}, {640, 350, false}},
+        {ChartOutput::Iterm2, {}, {640, 350, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageGeometryFor(c.output, c.room), c.expected)
+            << "cell " << c.room.cell.width << "x" << c.room.cell.height << ", "
+            << c.room.windowRows << " rows, limit " << c.room.sixelLimit.width << "x"
+            << c.room.sixelLimit.height;
+    }
 }
 
 // --- Symbols ---------------------------------------------------------------
@@ -384,18 +450,35 @@ TEST(TerminalGraphics, SixelImageKeepsTheLastRows) {
     EXPECT_TRUE(Near(at(200, 352), kPcColours[0]));  // the padding
 }
 
-TEST(TerminalGraphics, SixelImageFillsKnownCells) {
+TEST(TerminalGraphics, SixelImageFillsKnownCellsDownToItsLastBand) {
     ChafaPresenter presenter(Env{"TERM=mlterm"});
     const SixelImage image =
-        DecodeSixel(presenter.Image(BarFrame(), ChartOutput::Sixel, CellPixels{10, 20}));
+        DecodeSixel(presenter.Image(BarFrame(), ChartOutput::Sixel, ImageRoom{{10, 20}, 25, {}}));
     EXPECT_EQ(image.width, 800);
-    EXPECT_EQ(image.height, 498);
+    EXPECT_EQ(image.height, 486);
     auto at = [&](int x, int y) {
         auto it = image.pixels.find({x, y});
         return it == image.pixels.end() ? RgbColour{1, 2, 3} : it->second;
     };
-    EXPECT_TRUE(Near(at(250, 300), kPcColours[4]));  // the bar, scaled by 1.25 and 1.42
+    EXPECT_TRUE(Near(at(250, 300), kPcColours[4]));  // the bar, scaled by 1.25 and 1.39
     EXPECT_TRUE(Near(at(450, 300), kPcColours[0]));
+    // The frame's last row is in the image's last band.
+    EXPECT_TRUE(Near(at(250, 485), kPcColours[4]));
+    EXPECT_TRUE(Near(at(10, 485), kPcColours[10]));
+}
+
+// Shrunk to the terminal's limit, the width is no longer a whole number of
+// pixels a column: every pixel column is still there.
+TEST(TerminalGraphics, SixelImageOfAnyWidth) {
+    ChafaPresenter presenter(Env{"TERM=mlterm"});
+    const SixelImage image = DecodeSixel(
+        presenter.Image(BarFrame(), ChartOutput::Sixel, ImageRoom{{10, 20}, 40, {800, 480}}));
+    EXPECT_EQ(image.width, 768);
+    EXPECT_EQ(image.height, 480);
+    int rightmost = 0;
+    for (const auto& [point, colour] : image.pixels)
+        rightmost = std::max(rightmost, point.first);
+    EXPECT_EQ(rightmost, 767);
 }
 
 TEST(TerminalGraphics, SixelPaletteSetToPcColours) {
@@ -407,30 +490,41 @@ TEST(TerminalGraphics, SixelPaletteSetToPcColours) {
               "\033P0;1;0q\"1;1;8;6#0;2;0;0;67#1;2;100;33;0#20;2;1;2;3#1!8~$#0~-\033\\");
 }
 
-// A forced mode on a terminal the list does not know still gets the
-// sequences; kitty is told not to answer and not to move the cursor.
+// Kitty gets the chart's PNG file; a forced iTerm2 on a terminal the list
+// does not know still gets the sequences.
 TEST(TerminalGraphics, KittyAndIterm2Images) {
     ChafaPresenter presenter(Env{"TERM=xterm-256color"});
-    const std::string kitty = presenter.Image(BarFrame(), ChartOutput::Kitty, {10, 20});
-    EXPECT_EQ(kitty.rfind("\033_Ga=T,q=2,C=1,f=32,s=640,v=350,c=80,r=25,m=1\033\\", 0), 0u)
-        << kitty.substr(0, 60);
-    const std::string end = "\033_Gm=0\033\\";
-    EXPECT_EQ(kitty.substr(kitty.size() - end.size()), end);
-    // The RGBA data in base64, in chunks.
-    std::size_t payload = 0;
-    for (std::size_t at = kitty.find("\033_Gm=1;"); at != std::string::npos;
-         at = kitty.find("\033_Gm=1;", at + 1)) {
-        const std::size_t data = at + 8;
-        payload += kitty.find("\033\\", data) - data;
-    }
-    EXPECT_GE(payload, 640u * 350u * 4u / 3u * 4u);
-    EXPECT_EQ(ChafaPresenter::ImageRemoval(ChartOutput::Kitty), "\033_Ga=d,d=A,q=2\033\\");
+    const std::string kitty = presenter.Image(BarFrame(), ChartOutput::Kitty, {});
+    EXPECT_EQ(KittyPayload(kitty), EncodePng(BarFrame()));
+    EXPECT_EQ(ChafaPresenter::ImageRemoval(ChartOutput::Kitty), "\033_Ga=d,d=I,i=4711,q=2\033\\");
     EXPECT_EQ(ChafaPresenter::ImageRemoval(ChartOutput::Sixel), "");
 
     const std::string iterm = presenter.Image(BarFrame(), ChartOutput::Iterm2, {});
     EXPECT_EQ(iterm.rfind("\033]1337;File=inline=1;width=80;height=25;preserveAspectRatio=0:", 0),
               0u);
     EXPECT_EQ(iterm.back(), '\a');
+}
+
+// Without colours, every colour but the background's is ink: dark blue and
+// red bars show as solid blocks, the background stays blank.
+TEST_F(SymbolPicture, MonochromeInkForEveryColourButTheBackground) {
+    GraphicsFrame frame;
+    FillRect(frame, 80, 140, 159, 279, 1);   // a blue bar, columns 11-20, rows 11-20
+    FillRect(frame, 240, 140, 319, 279, 4);  // a red one, columns 31-40
+    FillRect(frame, 400, 140, 479, 279, 8);  // dark grey, columns 51-60
+    const std::vector<SymbolCell> cells = presenter.Symbols(frame, SymbolColours::Monochrome);
+    for (int row = 11; row <= 20; ++row) {
+        for (int column : {11, 20, 31, 40, 51, 60}) {
+            EXPECT_EQ(CellAt(cells, column, row).character, U'\u2588') << column << "," << row;
+        }
+        EXPECT_EQ(CellAt(cells, 25, row).character, U' ') << row;
+    }
+    // On a blue background (setbkcolor) a blue bar is background too.
+    frame.palette[0] = 1;
+    const std::vector<SymbolCell> onBlue = presenter.Symbols(frame, SymbolColours::Monochrome);
+    EXPECT_EQ(CellAt(onBlue, 15, 15).character, U' ');
+    EXPECT_EQ(CellAt(onBlue, 35, 15).character, U'\u2588');
+    EXPECT_EQ(CellAt(onBlue, 25, 15).character, U' ');
 }
 
 }  // namespace

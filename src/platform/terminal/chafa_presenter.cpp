@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/png/png_encoder.h"
+#include "platform/terminal/kitty_image.h"
 #include "platform/terminal/terminal_mapping.h"
 
 namespace charvo::terminal {
@@ -56,10 +58,38 @@ ChafaTermInfo* DetectTerminal(const std::vector<std::string>& environment) {
     return chafa_term_db_detect(chafa_term_db_get_default(), env.pointers.data());
 }
 
-bool InsideTmux(const std::vector<std::string>& environment) {
+bool HasEntry(const std::vector<std::string>& environment, std::string_view prefix) {
     return std::any_of(environment.begin(), environment.end(),
-                       [](const std::string& entry) { return entry.rfind("TMUX=", 0) == 0; });
+                       [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
 }
+
+// Without answers, what libchafa's list says the terminal type shows.
+ChartOutput ListedOutput(ChafaTermInfo* term) {
+    if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+        return ChartOutput::Kitty;
+    }
+    if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+        return ChartOutput::Iterm2;
+    }
+    if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return ChartOutput::Sixel;
+    return ChartOutput::Symbols;
+}
+
+// For a terminal without colours: the background stays dark and every other
+// colour is ink. By brightness alone, blue and red bars would stay as dark
+// as the background and vanish.
+std::array<RgbColour, 16> InkColours(const GraphicsFrame& frame) {
+    const int background = frame.palette[0] & 15;
+    std::array<RgbColour, 16> colours{};
+    for (int entry = 0; entry < 16; ++entry) {
+        const bool ink = (frame.palette[entry] & 15) != background;
+        colours[entry] = ink ? RgbColour{0xFF, 0xFF, 0xFF} : RgbColour{0, 0, 0};
+    }
+    return colours;
+}
+
+// A sixel chart needs its 16 colours at once.
+constexpr int kChartColours = 16;
 
 // Cell sizes outside these are taken for a terminal that reports nonsense.
 bool PlausibleCell(CellPixels cell) {
@@ -215,8 +245,19 @@ void FitDarkBackground(SymbolCell& cell) {
     cell.background = 0;
 }
 
+bool InsideMultiplexer(const std::vector<std::string>& environment) {
+    return HasEntry(environment, "TMUX=") || HasEntry(environment, "STY=") ||
+           HasEntry(environment, "TERM=screen") || HasEntry(environment, "TERM=tmux");
+}
+
+bool AsksTerminal(TerminalGraphics requested, const std::vector<std::string>& environment) {
+    return requested == TerminalGraphics::Sixel ||
+           (requested == TerminalGraphics::Auto && !InsideMultiplexer(environment));
+}
+
 ChartOutput ChooseChartOutput(TerminalGraphics requested,
-                              const std::vector<std::string>& environment) {
+                              const std::vector<std::string>& environment,
+                              const TerminalAnswers* answers) {
     switch (requested) {
         case TerminalGraphics::Sixel:
             return ChartOutput::Sixel;
@@ -227,30 +268,46 @@ ChartOutput ChooseChartOutput(TerminalGraphics requested,
         case TerminalGraphics::Auto:
             break;
     }
-    if (InsideTmux(environment)) return ChartOutput::Symbols;
+    if (InsideMultiplexer(environment)) return ChartOutput::Symbols;
     ChafaTermInfo* term = DetectTerminal(environment);
-    ChartOutput output = ChartOutput::Symbols;
-    if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-        output = ChartOutput::Kitty;
-    } else if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
-        output = ChartOutput::Iterm2;
-    } else if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-        output = ChartOutput::Sixel;
-    }
+    const ChartOutput listed = ListedOutput(term);
     chafa_term_info_unref(term);
-    return output;
+    const bool answered = answers != nullptr && answers->primaryAttributes;
+    if (answers != nullptr && answers->kitty) return ChartOutput::Kitty;
+    if (listed == ChartOutput::Iterm2) return ChartOutput::Iterm2;
+    if (answered) {
+        const bool enoughColours =
+            answers->colourRegisters == 0 || answers->colourRegisters >= kChartColours;
+        return answers->sixel && enoughColours ? ChartOutput::Sixel : ChartOutput::Symbols;
+    }
+    return listed;
 }
 
-ImageGeometry ImageGeometryFor(ChartOutput output, CellPixels cell) {
+ImageGeometry ImageGeometryFor(ChartOutput output, const ImageRoom& room) {
     if (output != ChartOutput::Sixel) {
         return {GraphicsFrame::kWidth, GraphicsFrame::kHeight, false};
     }
-    if (PlausibleCell(cell)) {
-        const int height = kScreenRows * cell.height / kSixelBand * kSixelBand;
-        return {kScreenColumns * cell.width, height, true};
-    }
     const int padded = (GraphicsFrame::kHeight + kSixelBand - 1) / kSixelBand * kSixelBand;
-    return {GraphicsFrame::kWidth, padded, false};
+    ImageGeometry geometry{GraphicsFrame::kWidth, padded, false};
+    if (PlausibleCell(room.cell)) {
+        const int rows = std::max(room.windowRows, kScreenRows);
+        geometry = {
+            kScreenColumns * room.cell.width,
+            std::min(kScreenRows * room.cell.height, (rows - 1) * room.cell.height + kSixelBand),
+            true};
+    }
+    const PixelSize limit = room.sixelLimit;
+    if (limit.width > 0 && limit.height > 0 &&
+        (geometry.width > limit.width || geometry.height > limit.height)) {
+        const int width = geometry.width;
+        const int height = geometry.scaled ? geometry.height : GraphicsFrame::kHeight;
+        const double shrink =
+            std::min({1.0, double(limit.width) / width, double(limit.height) / height});
+        geometry = {std::max(1, int(width * shrink)), std::max(kSixelBand, int(height * shrink)),
+                    true};
+    }
+    if (geometry.scaled) geometry.height = geometry.height / kSixelBand * kSixelBand;
+    return geometry;
 }
 
 struct ChafaPresenter::Impl {
@@ -300,7 +357,7 @@ ChafaCanvas* ChafaPresenter::Impl::SymbolCanvas(SymbolColours colours) {
     // The median keeps a cell's colours among those really in it; an average
     // would invent in-between shades that then snap to a wrong colour.
     chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_work_factor(config.get(), 0.5f);
+    chafa_canvas_config_set_work_factor(config.get(), 0.3f);
     slot.reset(chafa_canvas_new(config.get()));
     return slot.get();
 }
@@ -316,10 +373,6 @@ ChafaPresenter::ChafaPresenter(const std::vector<std::string>& environment)
     ChafaTermInfo* generic = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
     chafa_term_info_supplement(impl_->term, generic);
     chafa_term_info_unref(generic);
-    // Kitty: no reply to read back as keys (q=2), and the cursor stays put
-    // (C=1), so a picture on the last row cannot scroll the screen.
-    chafa_term_info_set_seq(impl_->term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1,
-                            "\033_Ga=T,q=2,C=1,f=%1,s=%2,v=%3,c=%4,r=%5,m=1\033\\", nullptr);
     impl_->blocks = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
         impl_->blocks,
@@ -343,8 +396,9 @@ ChafaPresenter::~ChafaPresenter() {
 }
 
 std::vector<SymbolCell> ChafaPresenter::Symbols(const GraphicsFrame& frame, SymbolColours colours) {
-    const std::array<RgbColour, 16> entryRgb =
-        impl_->EntryColours(frame, colours == SymbolColours::Monochrome);
+    const std::array<RgbColour, 16> entryRgb = colours == SymbolColours::Monochrome
+                                                   ? InkColours(frame)
+                                                   : impl_->EntryColours(frame, false);
     // chafa fits its symbols to 8x8 pixels a cell. It gets the frame at
     // exactly that size, so it never blends pixels into colours the chart
     // does not have; the rows are thinned here instead (see ThinnedRow).
@@ -401,17 +455,21 @@ std::array<RgbColour, 16> ChafaPresenter::Impl::EntryColours(const GraphicsFrame
     return colours;
 }
 
-std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output, CellPixels cell) {
+std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output,
+                                  const ImageRoom& room) {
     if (output == ChartOutput::Symbols) throw std::logic_error("symbols are not an image");
+    // The PNG is a few kilobytes where the raw pixels would be a megabyte.
+    if (output == ChartOutput::Kitty)
+        return KittyPngImage(EncodePng(frame), kScreenColumns, kScreenRows);
     const bool sixel = output == ChartOutput::Sixel;
-    const ImageGeometry geometry = ImageGeometryFor(output, cell);
+    const ImageGeometry geometry = ImageGeometryFor(output, room);
     const int sourceWidth = GraphicsFrame::kWidth;
     const int sourceHeight = geometry.scaled ? GraphicsFrame::kHeight : geometry.height;
 
-    // Kitty and iTerm2 take the true colours. A sixel image is made in
-    // chafa's 16 terminal colours (its own palette would be fitted to a
-    // sample of the pixels and miss a colour only a few pixels have) and its
-    // palette set to the PC's colours afterwards.
+    // iTerm2 takes the true colours. A sixel image is made in chafa's 16
+    // terminal colours (its own palette would be fitted to a sample of the
+    // pixels and miss a colour only a few pixels have) and its palette set
+    // to the PC's colours afterwards.
     const std::array<RgbColour, 16> entryRgb = impl_->EntryColours(frame, !sixel);
     std::vector<std::uint8_t>& rgba = impl_->rgba;
     rgba.assign(std::size_t(sourceWidth) * sourceHeight * 4, 0);
@@ -423,15 +481,16 @@ std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output
         }
     }
 
-    const int cellHeight = sixel ? kSixelBand : geometry.height / kScreenRows;
-    ConfigPtr config = NewConfig(kScreenColumns, geometry.height / cellHeight,
-                                 geometry.width / kScreenColumns, cellHeight);
+    // A sixel canvas is one column of cells a band high, so that its width
+    // can be any number of pixels; iTerm2's fills the 80x25 cells.
+    ConfigPtr config = sixel
+                           ? NewConfig(1, geometry.height / kSixelBand, geometry.width, kSixelBand)
+                           : NewConfig(kScreenColumns, kScreenRows, geometry.width / kScreenColumns,
+                                       geometry.height / kScreenRows);
     chafa_canvas_config_set_canvas_mode(
         config.get(), sixel ? CHAFA_CANVAS_MODE_INDEXED_16 : CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(config.get(), sixel ? CHAFA_PIXEL_MODE_SIXELS
-                                                     : output == ChartOutput::Kitty
-                                                         ? CHAFA_PIXEL_MODE_KITTY
-                                                         : CHAFA_PIXEL_MODE_ITERM2);
+    chafa_canvas_config_set_pixel_mode(config.get(),
+                                       sixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_ITERM2);
     CanvasPtr canvas(chafa_canvas_new(config.get()));
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                  sourceWidth, sourceHeight, sourceWidth * 4);
@@ -448,8 +507,7 @@ std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output
 }
 
 std::string ChafaPresenter::ImageRemoval(ChartOutput output) {
-    // Every placement on the screen, and the image data with it.
-    return output == ChartOutput::Kitty ? "\033_Ga=d,d=A,q=2\033\\" : "";
+    return output == ChartOutput::Kitty ? KittyChartRemoval() : "";
 }
 
 }  // namespace charvo::terminal

@@ -11,25 +11,36 @@
 #include <vector>
 
 #include "platform/graphics_frame.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_display.h"
 
 namespace charvo::terminal {
 
 enum class ChartOutput { Symbols, Sixel, Kitty, Iterm2 };
 
-// How charts reach the terminal described by `environment` ("NAME=value"
-// entries, as environ holds them). Auto takes what libchafa's terminal list
-// says the terminal type shows, preferring kitty, then iTerm2, then sixel;
-// inside tmux it uses symbols, because images cannot pass through tmux.
-// Sixel and Kitty are used as asked, whatever the list says.
+// Inside tmux or screen (their image passthrough is not reliable).
+bool InsideMultiplexer(const std::vector<std::string>& environment);
+
+// Whether the terminal is to be asked what it can show: for auto (outside a
+// multiplexer), and for sixel, whose image is sized from the answers.
+bool AsksTerminal(TerminalGraphics requested, const std::vector<std::string>& environment);
+
+// How charts reach the terminal described by `answers` (null when it was not
+// asked) and `environment` ("NAME=value" entries, as environ holds them).
+// Auto prefers kitty, then iTerm2, then sixel, by the answers; inside tmux or
+// screen it uses symbols. The environment only adds to the answers: iTerm2's
+// images, which cannot be asked about, and, where the terminal answered
+// nothing, what libchafa's terminal list says its type shows. Sixel and Kitty
+// are used as asked.
 ChartOutput ChooseChartOutput(TerminalGraphics requested,
-                              const std::vector<std::string>& environment);
+                              const std::vector<std::string>& environment,
+                              const TerminalAnswers* answers);
 
 // The colours a terminal offers for symbol cells.
 enum class SymbolColours {
     Sixteen,         // 16 foregrounds on 16 backgrounds
     SixteenOnEight,  // 16 foregrounds on the 8 dark backgrounds
-    Monochrome,      // shapes only
+    Monochrome,      // shapes only: every colour but the background is ink
 };
 
 // One cell of the symbol picture: a Unicode character drawn in PC colours.
@@ -50,9 +61,13 @@ void FitDarkBackground(SymbolCell& cell);
 std::string SetSixelPalette(std::string_view sixel, const std::array<RgbColour, 16>& colours);
 
 // The size of one terminal cell in pixels; 0 when the terminal does not say.
-struct CellPixels {
-    int width = 0;
-    int height = 0;
+using CellPixels = PixelSize;
+
+// What the terminal says of the room for a sixel image.
+struct ImageRoom {
+    CellPixels cell;               // 0 when not known
+    int windowRows = kScreenRows;  // the terminal's rows, at least the screen's 25
+    PixelSize sixelLimit;          // the largest sixel image it shows; 0 when not said
 };
 
 // The size in pixels of the image sent in a pixel mode. A scaled image is
@@ -66,11 +81,14 @@ struct ImageGeometry {
 };
 
 // Sixel output is cut to whole bands of 6 rows. Where the cell size is
-// known the image fills the 80x25 cells, its height cut down to whole bands;
-// otherwise the frame goes 1:1, padded from 350 to 354 rows so that its last
-// rows survive. Kitty and iTerm2 images are scaled by the terminal into the
-// 80x25 cells, so they go at the frame's own size.
-ImageGeometry ImageGeometryFor(ChartOutput output, CellPixels cell);
+// known the image fills the 80x25 cells, but xterm shows no band that starts
+// below the top of the window's last row: in a window of 25 rows the image
+// ends one band into the last row. Otherwise the frame goes 1:1, padded from
+// 350 to 354 rows so that its last rows survive. Either is shrunk, keeping
+// its shape, to the largest image the terminal says it shows. Kitty and
+// iTerm2 images are scaled by the terminal into the 80x25 cells, so they go
+// at the frame's own size.
+ImageGeometry ImageGeometryFor(ChartOutput output, const ImageRoom& room);
 
 class ChafaPresenter {
   public:
@@ -86,8 +104,9 @@ class ChafaPresenter {
     std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours);
 
     // The frame as one image for the terminal, to be written with the cursor
-    // in the top-left cell. `output` is Sixel, Kitty or Iterm2.
-    std::string Image(const GraphicsFrame& frame, ChartOutput output, CellPixels cell);
+    // in the top-left cell. `output` is Sixel, Kitty or Iterm2. Kitty gets
+    // the frame as a PNG file (kitty_image.h).
+    std::string Image(const GraphicsFrame& frame, ChartOutput output, const ImageRoom& room);
 
     // Written when leaving an image, before the text comes back: kitty keeps
     // its images above the text until told to delete them.

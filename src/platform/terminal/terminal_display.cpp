@@ -12,19 +12,26 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/png/png_encoder.h"
 #include "platform/terminal/chafa_presenter.h"
+#include "platform/terminal/terminal_answers.h"
+#include "platform/terminal/terminal_log.h"
 #include "platform/terminal/terminal_mapping.h"
+#include "platform/terminal/terminal_probe.h"
 
 namespace charvo {
 
@@ -287,13 +294,70 @@ std::vector<std::string> CurrentEnvironment() {
     return entries;
 }
 
-// The size of a cell in pixels, where the terminal tells it.
+// The size of a cell in pixels, where the tty driver knows it.
 terminal::CellPixels MeasureCell() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
         return {};
     }
     return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
+// A terminal that answers nothing costs at most this much at start.
+constexpr std::chrono::milliseconds kAnswerWait{100};
+// An answer that began to come after that is waited for this long.
+constexpr int kLateAnswerWaitMs = 50;
+constexpr std::size_t kLongestLateAnswer = 1100;
+
+// The answers must neither be echoed nor wait for a newline.
+bool InputIsRaw() {
+    termios modes{};
+    return tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & (ECHO | ICANON)) == 0;
+}
+
+// The Linux console prints what it does not understand of the kitty query.
+bool LinuxConsole(const std::vector<std::string>& environment) {
+    return std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+        return entry == "TERM=linux" || entry.rfind("TERM=linux-", 0) == 0;
+    });
+}
+
+// ncurses' key table, for the keys typed while the terminal was asked.
+int CursesKeyCode(std::string_view sequence) {
+    if (sequence.find('\0') != std::string_view::npos) return 0;
+    return key_defined(std::string(sequence).c_str());
+}
+
+const char* OutputName(terminal::ChartOutput output) {
+    switch (output) {
+        case terminal::ChartOutput::Sixel:
+            return "sixel";
+        case terminal::ChartOutput::Kitty:
+            return "kitty";
+        case terminal::ChartOutput::Iterm2:
+            return "iterm2";
+        case terminal::ChartOutput::Symbols:
+            break;
+    }
+    return "symbols";
+}
+
+std::string Size(terminal::PixelSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string DescribeAnswers(const terminal::ProbeOutcome& outcome) {
+    const terminal::TerminalAnswers& a = outcome.answers;
+    std::string da1;
+    for (int n : a.attributes)
+        da1 += (da1.empty() ? "" : ";") + std::to_string(n);
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", outcome.milliseconds);
+    return std::string("answers ms=") + ms + " da1=" + (a.primaryAttributes ? da1 : "none") +
+           " sixel=" + (a.sixel ? "yes" : "no") + " kitty=" + (a.kitty ? "yes" : "no") +
+           " registers=" + std::to_string(a.colourRegisters) + " limit=" + Size(a.sixelLimit) +
+           " cell=" + Size(a.cell) + " area=" + Size(a.textArea) +
+           " typed=" + std::to_string(outcome.typed.size());
 }
 
 class TerminalDisplay : public Display {
@@ -329,7 +393,13 @@ class TerminalDisplay : public Display {
     void DrawImage();
     void ForgetImage();
     void LeaveChart();
+    void AskTerminal(TerminalGraphics graphics);
+    void TakeTypedKeys(std::string_view typed);
+    terminal::ImageRoom RoomForImage() const;
     bool ReadRaw(RawKey& key, bool wait);
+    // One result of the key reader: `timeoutMs` -1 waits, 0 does not.
+    bool ReadCurses(RawKey& key, int timeoutMs);
+    void DropLateAnswer();
     // A key for the program, or nothing after a resize or an unusable key.
     bool Interpret(const RawKey& raw, KeyEvent& event);
 
@@ -344,6 +414,9 @@ class TerminalDisplay : public Display {
     int cursorVisibility_ = -1;
     bool toneOn_ = false;
     std::deque<KeyEvent> pending_;
+    std::deque<RawKey> rawPending_;  // read ahead after an Esc, not an answer
+    terminal::TerminalLog log_;
+    terminal::TerminalAnswers answers_;  // what the terminal said at start
 
     // The graphics screen. While graphicsShown_ the program is in graphics
     // mode and frame_ is what it presented last; chartOnScreen_ says the
@@ -361,8 +434,7 @@ class TerminalDisplay : public Display {
 };
 
 TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
-    : environment_(CurrentEnvironment()),
-      chartOutput_(terminal::ChooseChartOutput(graphics, environment_)) {
+    : log_(std::getenv(terminal::kTerminalLogVariable)), environment_(CurrentEnvironment()) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error(
             "the terminal display needs a terminal on standard input and output "
@@ -428,6 +500,32 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
     DefineCommonKeyForms();
     dynamicKeys_.ctrlLeft = FindModifiedArrow("kLFT5", "\033[1;5D", "\033Od", kPrivateCtrlLeft);
     dynamicKeys_.ctrlRight = FindModifiedArrow("kRIT5", "\033[1;5C", "\033Oc", kPrivateCtrlRight);
+    AskTerminal(graphics);
+}
+
+// Asked once, with the terminal already in the program's modes (and put
+// back by the restore paths should a signal come meanwhile).
+void TerminalDisplay::AskTerminal(TerminalGraphics graphics) {
+    const bool ask = terminal::AsksTerminal(graphics, environment_) && InputIsRaw();
+    if (ask) {
+        const terminal::ProbeOutcome outcome = terminal::AskTerminal(
+            STDIN_FILENO, STDOUT_FILENO, terminal::CapabilityQueries(!LinuxConsole(environment_)),
+            kAnswerWait);
+        answers_ = outcome.answers;
+        TakeTypedKeys(outcome.typed);
+        log_.Line(DescribeAnswers(outcome));
+    }
+    chartOutput_ = terminal::ChooseChartOutput(graphics, environment_, ask ? &answers_ : nullptr);
+    log_.Line(std::string("output ") + OutputName(chartOutput_));
+}
+
+// Keys typed while the answers were awaited come first, in their order.
+void TerminalDisplay::TakeTypedKeys(std::string_view typed) {
+    for (const terminal::TypedKey& key : terminal::DecodeTypedBytes(typed, CursesKeyCode)) {
+        const terminal::MappedKey mapped =
+            terminal::MapTerminalKey(key.isKeyCode, key.code, dynamicKeys_);
+        if (mapped.kind == terminal::KeyKind::Key) pending_.push_back(mapped.event);
+    }
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -613,7 +711,8 @@ void TerminalDisplay::DrawSymbols() {
 // An image goes to the terminal directly, on a screen ncurses has cleared,
 // from the top-left cell.
 void TerminalDisplay::DrawImage() {
-    const std::string image = Presenter().Image(*frame_, chartOutput_, MeasureCell());
+    const terminal::ImageRoom room = RoomForImage();
+    const std::string image = Presenter().Image(*frame_, chartOutput_, room);
     werase(stdscr);
     drawnValid_ = false;
     HideCursorForChart();
@@ -628,6 +727,33 @@ void TerminalDisplay::DrawImage() {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
     imageOnScreen_ = true;
+    if (log_.Enabled()) {
+        const terminal::ImageGeometry geometry = terminal::ImageGeometryFor(chartOutput_, room);
+        std::string line = std::string("image ") + OutputName(chartOutput_) + " " +
+                           Size({geometry.width, geometry.height}) +
+                           " bytes=" + std::to_string(image.size());
+        if (chartOutput_ == terminal::ChartOutput::Kitty) {
+            line += " png=" + std::to_string(EncodePng(*frame_).size());
+        }
+        log_.Line(line);
+    }
+}
+
+// The cell size the terminal answered is the most exact; the tty driver's
+// pixel fields may count the window's border in.
+terminal::ImageRoom TerminalDisplay::RoomForImage() const {
+    terminal::ImageRoom room;
+    room.cell = answers_.cell;
+    if (room.cell.width <= 0 || room.cell.height <= 0) room.cell = MeasureCell();
+    const int columns = getmaxx(stdscr);
+    const int rows = getmaxy(stdscr);
+    if ((room.cell.width <= 0 || room.cell.height <= 0) && answers_.textArea.width > 0 &&
+        columns > 0 && rows > 0) {
+        room.cell = {answers_.textArea.width / columns, answers_.textArea.height / rows};
+    }
+    room.windowRows = rows;
+    room.sixelLimit = answers_.sixelLimit;
+    return room;
 }
 
 // After an image ncurses no longer knows the screen or the cursor: it
@@ -650,7 +776,21 @@ void TerminalDisplay::LeaveChart() {
 }
 
 bool TerminalDisplay::ReadRaw(RawKey& key, bool wait) {
-    nodelay(stdscr, wait ? FALSE : TRUE);
+    for (;;) {
+        if (!rawPending_.empty()) {
+            key = rawPending_.front();
+            rawPending_.pop_front();
+            return true;
+        }
+        if (!ReadCurses(key, wait ? -1 : 0)) return false;
+        if (key.isKeyCode || key.code != 27) return true;
+        DropLateAnswer();
+        if (rawPending_.empty() && !wait) return false;
+    }
+}
+
+bool TerminalDisplay::ReadCurses(RawKey& key, int timeoutMs) {
+    wtimeout(stdscr, timeoutMs);
     int failures = 0;
     for (;;) {
         wint_t ch = 0;
@@ -659,11 +799,41 @@ bool TerminalDisplay::ReadRaw(RawKey& key, bool wait) {
             key = RawKey{result == KEY_CODE_YES, static_cast<int>(ch)};
             return true;
         }
-        if (!wait) return false;
+        if (timeoutMs >= 0) return false;
         // A blocking read fails at end of input (the terminal went away) or,
         // rarely, when a signal interrupts it.
         if (++failures > kMaxFailedReads) return false;
     }
+}
+
+// An answer that came after the exchange at start stopped waiting (a slow
+// link) reaches the key reader as an Esc and loose characters, since no key
+// sequence matches it. After an Esc the characters already waiting are
+// looked at: an answer among them is dropped, the rest go back as keys. A
+// lone Esc key has nothing behind it and costs no wait.
+void TerminalDisplay::DropLateAnswer() {
+    using Clock = std::chrono::steady_clock;
+    std::string bytes = "\033";
+    std::deque<RawKey> after;  // a key code or a non-ASCII character ends the look
+    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLateAnswerWaitMs);
+    while (bytes.size() < kLongestLateAnswer) {
+        int wait = 0;
+        if (bytes.size() > 1 && terminal::ScanAnswers(bytes, false).unfinished > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+            wait = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        RawKey next{};
+        if (!ReadCurses(next, wait)) break;
+        if (next.isKeyCode || next.code < 0 || next.code >= 0x80) {
+            after.push_back(next);
+            break;
+        }
+        bytes += static_cast<char>(next.code);
+    }
+    for (const char c : terminal::ScanAnswers(bytes, true).typed)
+        rawPending_.push_back(RawKey{false, static_cast<unsigned char>(c)});
+    rawPending_.insert(rawPending_.end(), after.begin(), after.end());
 }
 
 bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
@@ -691,17 +861,22 @@ bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
 }
 
 KeyEvent TerminalDisplay::ReadKey() {
+    KeyEvent event;
     if (!pending_.empty()) {
-        const KeyEvent event = pending_.front();
+        event = pending_.front();
         pending_.pop_front();
-        return event;
+    } else {
+        for (;;) {
+            RawKey raw{};
+            if (!ReadRaw(raw, true)) throw NoMoreKeys("the terminal closed");
+            if (Interpret(raw, event)) break;
+        }
     }
-    for (;;) {
-        RawKey raw{};
-        if (!ReadRaw(raw, true)) throw NoMoreKeys("the terminal closed");
-        KeyEvent event;
-        if (Interpret(raw, event)) return event;
+    if (log_.Enabled()) {
+        log_.Line("key " + std::to_string(event.extended ? 1 : 0) + " " +
+                  std::to_string(event.code));
     }
+    return event;
 }
 
 bool TerminalDisplay::KeyWaiting() {

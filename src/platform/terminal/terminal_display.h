@@ -10,7 +10,8 @@
 namespace charvo {
 
 // How charts show in the terminal: Auto picks sixel, kitty or iTerm2 images
-// where the terminal type is known to show them, else Unicode block symbols.
+// where the terminal, asked at start, says it shows them, else Unicode block
+// symbols.
 enum class TerminalGraphics { Auto, Sixel, Kitty, Symbols };
 
 // Takes over the terminal until the display is destroyed; the terminal is

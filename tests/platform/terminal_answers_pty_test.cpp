@@ -1,0 +1,324 @@
+// The real program in a pseudo-terminal whose other side this test plays:
+// a sixel terminal, a kitty terminal, one that answers only the device
+// attributes, one that answers nothing, and one whose answers come late.
+// The program's report (CHARVO_TERMINAL_LOG) says which chart mode it chose
+// and every key it received; the bytes it wrote show the chart itself.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/kitty_test_support.h"
+#include "platform/terminal/terminal_answers.h"
+#include "support/headless_run.h"
+
+namespace charvo::terminal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPatienceMs = 20'000;  // only a broken program waits this long
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// charvo SAMPLE in an 80x25 pseudo-terminal, in a scratch directory.
+class PlayedTerminal {
+  public:
+    explicit PlayedTerminal(const std::string& term = "xterm-256color") {
+        std::filesystem::copy_file(std::filesystem::path(CHARVO_TEST_DATA) / "SAMPLE.CVO",
+                                   dir_.path() / "SAMPLE.CVO");
+        const std::string log = "CHARVO_TERMINAL_LOG=" + LogPath();
+        const std::string home = "HOME=" + dir_.path().string();
+        const std::string termEntry = "TERM=" + term;
+        winsize size{25, 80, 0, 0};
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            if (chdir(dir_.path().c_str()) != 0) _exit(126);
+            // An environment of its own: nothing of a surrounding tmux.
+            char* env[] = {
+                const_cast<char*>(termEntry.c_str()),    const_cast<char*>("LC_ALL=C.UTF-8"),
+                const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(home.c_str()),
+                const_cast<char*>(log.c_str()),          nullptr};
+            char* argv[] = {const_cast<char*>("charvo"), const_cast<char*>("SAMPLE"), nullptr};
+            execve(CHARVO_BINARY, argv, env);
+            _exit(127);
+        }
+    }
+
+    ~PlayedTerminal() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            // Drain the output so that the program's restore bytes go out.
+            const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+            int status = 0;
+            while (waitpid(pid_, &status, WNOHANG) == 0 && Clock::now() < until)
+                Pump(10);
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+        }
+        if (master_ >= 0) close(master_);
+    }
+
+    bool started() const { return pid_ > 0 && master_ >= 0; }
+
+    // Reads what the program wrote within `ms` milliseconds.
+    void Pump(int ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return;
+        char buffer[65536];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            if (output_.empty()) firstByte_ = Clock::now();
+            output_.append(buffer, std::size_t(n));
+            lastByte_ = Clock::now();
+        }
+    }
+
+    // Waits until the output holds `text` after `from`; its end, or npos.
+    std::size_t WaitForOutput(const std::string& text, std::size_t from = 0) {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (Clock::now() < until) {
+            const std::size_t at = output_.find(text, from);
+            if (at != std::string::npos) return at + text.size();
+            Pump(10);
+        }
+        return std::string::npos;
+    }
+
+    // Waits until the output grows past `size`.
+    bool WaitForMoreThan(std::size_t size) {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (output_.size() <= size && Clock::now() < until)
+            Pump(10);
+        return output_.size() > size;
+    }
+
+    bool WaitForLog(const std::string& text) {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (Clock::now() < until) {
+            if (Log().find(text) != std::string::npos) return true;
+            Pump(10);
+        }
+        return false;
+    }
+
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+    std::string Log() const {
+        std::ifstream in(LogPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The keys the program received, as "extended code" pairs.
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        std::istringstream lines(Log());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("key ", 0) == 0) {
+                keys.push_back(line.substr(4));
+            }
+        return keys;
+    }
+
+    std::string LogValue(const std::string& key) const {
+        const std::string log = Log();
+        const std::size_t at = log.find(key + "=");
+        if (at == std::string::npos) return "";
+        const std::size_t start = at + key.size() + 1;
+        return log.substr(start, log.find_first_of(" \n", start) - start);
+    }
+
+    const std::string& output() const { return output_; }
+
+    // The chart as the program's --export-png writes it.
+    std::string ExportedPng() const {
+        const std::string command = std::string("cd '") + dir_.path().string() + "' && '" +
+                                    CHARVO_BINARY + "' --export-png=chart.png SAMPLE";
+        if (std::system(command.c_str()) != 0) return "";
+        std::ifstream in(dir_.path() / "chart.png", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+  private:
+    std::string LogPath() const { return (dir_.path() / "terminal.log").string(); }
+
+    test::TempDir dir_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string output_;
+    Clock::time_point firstByte_{};
+    Clock::time_point lastByte_{};
+};
+
+// What a key press sends in keypad mode, and what the program then receives.
+const std::string kDown = "\033OB";
+const std::string kUp = "\033OA";
+const std::vector<std::string> kTypedKeys = {"1 80", "1 72", "0 103"};  // Down, Up, g (Graph)
+
+struct Played {
+    const char* name;
+    std::string before;  // answers sent between the first key and the others
+    std::string last;    // answers sent after all keys
+    const char* mode;    // the chart mode the program chooses
+    const char* image;   // what starts the chart's bytes, or nothing for symbols
+};
+
+void PrintTo(const Played& played, std::ostream* out) {
+    *out << played.name;
+}
+
+const std::string kSixelAnswers =
+    "\033[?1;0;1024S\033[?2;0;800;500S\033[6;20;10t";  // xterm answers no CSI 16 t; a terminal may
+const std::string kSixelLast = "\033[?63;1;2;4;6;9;15;16;22;28c";
+const std::string kKittyAnswers = "\033_Gi=31;OK\033\\\033[4;500;800t\033[6;20;10t";
+
+class PtyExchange : public ::testing::TestWithParam<Played> {};
+
+// The queries go out in one piece; keys typed around the answers arrive in
+// order, and no answer byte ever reaches the program as a key.
+TEST_P(PtyExchange, ModeChosenAndKeysKept) {
+    const Played& played = GetParam();
+    PlayedTerminal terminal;
+    ASSERT_TRUE(terminal.started());
+    const std::string queries = CapabilityQueries(true);
+    const std::size_t queriesEnd = terminal.WaitForOutput(queries);
+    ASSERT_NE(queriesEnd, std::string::npos) << "no queries came";
+    const Clock::time_point asked = Clock::now();
+    // Keys typed before the answers arrive, and between them.
+    terminal.Type(kDown);
+    if (!played.before.empty()) terminal.Type(played.before);
+    terminal.Type(kUp + "g");
+    if (!played.last.empty()) terminal.Type(played.last);
+
+    ASSERT_TRUE(terminal.WaitForMoreThan(queriesEnd)) << "nothing after the queries";
+    const double toScreen = MillisecondsBetween(asked, Clock::now());
+    ASSERT_TRUE(terminal.WaitForLog("output ")) << terminal.Log();
+    EXPECT_NE(terminal.Log().find(std::string("output ") + played.mode + "\n"), std::string::npos)
+        << terminal.Log();
+    ASSERT_TRUE(terminal.WaitForLog("key 0 103")) << terminal.Log();
+    if (*played.image != '\0') {
+        ASSERT_TRUE(terminal.WaitForLog("image ")) << terminal.Log();
+        const std::size_t image = terminal.WaitForOutput(played.image, queriesEnd);
+        ASSERT_NE(image, std::string::npos);
+        if (std::string(played.mode) == "kitty") {
+            // The chart's own PNG file, in chunks, and so not much bigger.
+            const std::size_t start = image - std::string(played.image).size();
+            const std::size_t end = terminal.WaitForOutput("m=0;", start);
+            ASSERT_NE(end, std::string::npos);
+            const std::size_t last = terminal.WaitForOutput("\033\\", end);
+            ASSERT_NE(last, std::string::npos);
+            const std::string sent = terminal.output().substr(start, last - start);
+            const std::vector<std::uint8_t> png = KittyPayload(sent);
+            EXPECT_EQ(std::string(png.begin(), png.end()), terminal.ExportedPng());
+            EXPECT_LE(sent.size(), 3 * png.size());
+            std::printf("[ kitty ] the sample chart: %zu bytes for its PNG of %zu\n", sent.size(),
+                        png.size());
+        }
+    } else {
+        // Symbols go through the text screen: no image of any kind.
+        ASSERT_TRUE(terminal.WaitForMoreThan(terminal.output().size()));
+        EXPECT_EQ(terminal.output().find("\033P", queriesEnd), std::string::npos);
+        EXPECT_EQ(terminal.output().find("\033_Ga=T", queriesEnd), std::string::npos);
+    }
+    // Any key leaves the chart; it is the fourth key the program receives.
+    terminal.Type("x");
+    ASSERT_TRUE(terminal.WaitForLog("key 0 120"));
+    std::vector<std::string> expected = kTypedKeys;
+    expected.push_back("0 120");
+    EXPECT_EQ(terminal.Keys(), expected) << terminal.Log();
+    // Queries once; answers neither echoed nor drawn.
+    EXPECT_EQ(terminal.output().find(queries, queriesEnd), std::string::npos);
+    for (const std::string& answer : {played.before, played.last}) {
+        if (answer.empty()) continue;
+        EXPECT_EQ(terminal.output().find(answer.substr(1)), std::string::npos);
+    }
+
+    const double exchange = std::stod("0" + terminal.LogValue("ms"));
+    std::printf(
+        "[ %s ] exchange %.1f ms by the program's clock; first screen %.1f ms after the "
+        "queries by the test's\n",
+        played.name, exchange, toScreen);
+    RecordProperty("exchange_ms", std::to_string(exchange));
+    RecordProperty("first_screen_ms", std::to_string(toScreen));
+    // The program stops waiting after 100 ms; the bound leaves room for a
+    // loaded machine and never fails a working program.
+    EXPECT_LT(exchange, 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PtyExchange,
+    ::testing::Values(Played{"sixel", kSixelAnswers, kSixelLast, "sixel", "\033P"},
+                      Played{"kitty", kKittyAnswers, "\033[?62;c", "kitty",
+                             "\033_Ga=T,f=100,i=4711"},
+                      Played{"da1-only", "", "\033[?62;1;6;22c", "symbols", ""},
+                      Played{"silent", "", "", "symbols", ""}),
+    [](const ::testing::TestParamInfo<Played>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
+
+// The sixel terminal's answers size the image: 10x20 cells in 25 rows.
+TEST(PtyExchangeImage, SixelSizedFromTheAnswers) {
+    PlayedTerminal terminal;
+    ASSERT_TRUE(terminal.started());
+    ASSERT_NE(terminal.WaitForOutput(CapabilityQueries(true)), std::string::npos);
+    terminal.Type(kSixelAnswers + kSixelLast + kDown + kUp + "g");
+    ASSERT_TRUE(terminal.WaitForLog("image "));
+    EXPECT_NE(terminal.Log().find("image sixel 800x486 "), std::string::npos) << terminal.Log();
+}
+
+// Answers that come after the program stopped waiting (a slow link) reach
+// the key reader; they are dropped there and never act as Esc and letters.
+TEST(PtyExchangeImage, LateAnswersAreNoKeys) {
+    PlayedTerminal terminal;
+    ASSERT_TRUE(terminal.started());
+    ASSERT_NE(terminal.WaitForOutput(CapabilityQueries(true)), std::string::npos);
+    ASSERT_TRUE(terminal.WaitForLog("output symbols"));
+    // The View menu, drawn after the exchange, is the sign that keys are read.
+    ASSERT_NE(terminal.WaitForOutput("raph"), std::string::npos);
+    terminal.Type(kKittyAnswers + kSixelLast);
+    terminal.Type("g");
+    ASSERT_TRUE(terminal.WaitForLog("key 0 103"));
+    terminal.Type("x");
+    ASSERT_TRUE(terminal.WaitForLog("key 0 120"));
+    EXPECT_EQ(terminal.Keys(), (std::vector<std::string>{"0 103", "0 120"})) << terminal.Log();
+}
+
+// Inside tmux or screen nothing is asked: no wait, and symbols.
+TEST(PtyExchangeImage, NoQueriesInsideScreen) {
+    PlayedTerminal terminal("screen");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.WaitForLog("output symbols"));
+    ASSERT_NE(terminal.WaitForOutput("raph"), std::string::npos);
+    EXPECT_EQ(terminal.output().find("\033[c"), std::string::npos);
+    EXPECT_EQ(terminal.Log().find("answers"), std::string::npos) << terminal.Log();
+}
+
+}  // namespace
+}  // namespace charvo::terminal
