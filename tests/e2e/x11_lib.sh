@@ -62,8 +62,7 @@ x11_start_server() {
 
 # x11_wait_log TEXT [SECONDS]: waits until the program's report holds TEXT.
 x11_wait_log() {
-    local i
-    for i in $(seq $((${2:-20} * 10))); do
+    for _ in $(seq $((${2:-20} * 10))); do
         grep -qF -- "$1" "$X11_LOG" 2>/dev/null && return 0
         sleep 0.1
     done
