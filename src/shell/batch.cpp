@@ -294,6 +294,14 @@ int Fail(const std::string& message) {
 int RunBatchJob(const BatchJob& job) {
     const std::optional<std::filesystem::path> here = CurrentFolder();
     if (!here) return Fail("the current folder cannot be read (was it removed?)");
+    if (job.target.ends_with('/')) {
+        // An output folder is made when it is not there yet, as mkdir -p would.
+        std::error_code failed;
+        std::filesystem::create_directories(job.target, failed);
+        if (failed)
+            return Fail("cannot make the folder " + EscapeForMessage(job.target) + ": " +
+                        failed.message());
+    }
     const std::size_t count = job.documents.size();
     std::vector<DocumentName> names;
     std::vector<std::string> outputs;

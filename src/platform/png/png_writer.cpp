@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -31,8 +32,10 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* paletteSize,
-               PngFailure* failure) {
+// Reads a palette PNG of 640x350 times a whole `*scale` (1 to kMaxScale)
+// into one byte per pixel at that size.
+bool DecodePng(std::FILE* file, std::vector<std::uint8_t>* pixels, int* scale, png_color* palette,
+               int* paletteSize, PngFailure* failure) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
     if (png == nullptr) {
@@ -56,24 +59,47 @@ bool DecodePng(std::FILE* file, GraphicsFrame* frame, png_color* palette, int* p
     png_get_IHDR(png, info, &width, &height, &depth, &type, nullptr, nullptr, nullptr);
     png_colorp filePalette = nullptr;
     int count = 0;
-    if (width != kWidth || height != kHeight || type != PNG_COLOR_TYPE_PALETTE || depth > 8 ||
+    const png_uint_32 times = width / kWidth;
+    if (times < 1 || times > kMaxScale || width != kWidth * times || height != kHeight * times ||
+        type != PNG_COLOR_TYPE_PALETTE || depth > 8 ||
         png_get_PLTE(png, info, &filePalette, &count) == 0 || count > 16) {
         std::snprintf(failure->message, sizeof failure->message,
-                      "not a 640x350 palette image of 16 colours");
+                      "not a 640x350 palette image of 16 colours (or a whole multiple of it)");
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     for (int i = 0; i < count; ++i)
         palette[i] = filePalette[i];
     *paletteSize = count;
+    *scale = static_cast<int>(times);
     png_set_packing(png);  // one byte per pixel
     png_read_update_info(png, info);
-    png_bytep rows[kHeight];
-    for (int y = 0; y < kHeight; ++y)
-        rows[y] = &frame->pixels[y * kWidth];
-    png_read_image(png, rows);
+    pixels->resize(std::size_t{width} * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = &(*pixels)[y * width];
+    png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// The 1x frame of a picture `scale` times as large, when each of its
+// scale x scale blocks is of one colour.
+bool ShrinkBlocks(const std::vector<std::uint8_t>& pixels, int scale, GraphicsFrame* frame) {
+    const std::size_t wide = std::size_t{kWidth} * scale;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t colour = pixels[(std::size_t{y} * scale) * wide + x * scale];
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    if (pixels[(std::size_t{y} * scale + dy) * wide + x * scale + dx] != colour)
+                        return false;
+                }
+            }
+            frame->pixels[y * kWidth + x] = colour;
+        }
+    }
     return true;
 }
 
@@ -87,7 +113,7 @@ bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* 
     return WriteOutputFile(path, EncodePng(frame, scale), error);
 }
 
-bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error) {
+bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error, int* scale) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         Report(error, "cannot read " + path + ": " + std::strerror(errno));
@@ -96,12 +122,20 @@ bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error) 
     PngFailure failure;
     png_color palette[16];
     int count = 0;
-    const bool ok = DecodePng(file, frame, palette, &count, &failure);
+    std::vector<std::uint8_t> pixels;
+    int times = 1;
+    const bool ok = DecodePng(file, &pixels, &times, palette, &count, &failure);
     std::fclose(file);
     if (!ok) {
         Report(error, "cannot read " + path + ": " + failure.message);
         return false;
     }
+    if (!ShrinkBlocks(pixels, times, frame)) {
+        Report(error, "cannot read " + path + ": its pixels are not " + std::to_string(times) +
+                          "x" + std::to_string(times) + " blocks of one colour");
+        return false;
+    }
+    if (scale != nullptr) *scale = times;
     frame->palette = GraphicsFrame::DefaultPalette();
     for (int i = 0; i < count; ++i) {
         const RgbColour shown{palette[i].red, palette[i].green, palette[i].blue};

@@ -1,0 +1,254 @@
+// The real binary's jobs over data and many documents: CSV in and out,
+// batches with an output folder, the progress line, scaled pictures.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_frame.h"
+#include "platform/png/png_writer.h"
+#include "support/headless_run.h"
+
+namespace charvo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocumentBytes;
+using test::ReadBytes;
+using test::RunCharvo;
+using test::RunInShell;
+using test::TempDir;
+
+// Store lines of the data table: values, item names, set labels.
+int ValueLine(int set, int item) {
+    return 442 + 60 * (set - 1) + item;
+}
+int NameLine(int item) {
+    return 802 + item;
+}
+int LabelLine(int set) {
+    return 862 + set;
+}
+constexpr int kChartTypeLine = 170;
+constexpr int kMainTitleLine = 1;
+
+// Document n of a run: each of the thirteen chart types in turn, with
+// numbers of its own.
+std::string NumberedDocument(int n) {
+    std::vector<std::pair<int, std::string>> lines = {
+        {kChartTypeLine, std::string(1, static_cast<char>('A' + n % 13))},
+        {LabelLine(1), "North"},
+        {LabelLine(2), "South"},
+    };
+    for (int item = 1; item <= 5; ++item) {
+        lines.push_back({NameLine(item), "Q" + std::to_string(item)});
+        lines.push_back({ValueLine(1, item), std::to_string(10 + (n * 7 + item * 13) % 90)});
+        lines.push_back({ValueLine(2, item), std::to_string(5 + (n * 3 + item * 11) % 60)});
+    }
+    return DocumentBytes(lines);
+}
+
+std::string Stderr(const TempDir& dir) {
+    return ReadBytes(dir.path() / "stderr.txt");
+}
+
+TEST(CsvJobTest, ImportExportImportGivesTheSameDocumentBytes) {
+    TempDir dir;
+    dir.Write("in.csv",
+              "Region;\"N, upper\";South\n"
+              "Jan;12.5;-3\n"
+              "\"Feb \"\"b\"\"\";1E3;\n"
+              "Mär;;7\n");
+    ASSERT_EQ(RunCharvo(dir, "--import-csv=in.csv FIRST"), 0) << Stderr(dir);
+    const std::string first = ReadBytes(dir.path() / "FIRST.CVO");
+    EXPECT_NE(first.find("N, upper\r\n"), std::string::npos);
+    EXPECT_NE(first.find("Feb \"b\"\r\n"), std::string::npos);
+    EXPECT_NE(first.find("M\x84r\r\n"), std::string::npos) << "ä as code page 437";
+    ASSERT_EQ(RunCharvo(dir, "--export-csv=out.csv FIRST"), 0) << Stderr(dir);
+    const std::string exported = ReadBytes(dir.path() / "out.csv");
+    EXPECT_NE(exported.find("\"N, upper\""), std::string::npos) << exported;
+    EXPECT_NE(exported.find("Mär"), std::string::npos) << "back as UTF-8: " << exported;
+    ASSERT_EQ(RunCharvo(dir, "--import-csv=out.csv SECOND"), 0) << Stderr(dir);
+    EXPECT_EQ(ReadBytes(dir.path() / "SECOND.CVO"), first);
+}
+
+TEST(CsvJobTest, AProblemFailsTheJobAndLeavesTheDocumentAlone) {
+    struct Case {
+        const char* what;
+        std::string csv;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"unclosed quote", ",A\nJan,\"12\n", "row 2"},
+        {"not a number", ",A\nJan,12\nFeb,twelve\n", "row 3, column 2"},
+        {"invalid UTF-8", ",A\nJ\xff,1\n", "row 2, column 1"},
+        {"a label too long", ",ABCDEFGHIJKLMNOPQRSTUVWXYZ\nJan,1\n", "row 1, column 2"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string old = NumberedDocument(3);
+        dir.Write("KEEP.CVO", old);
+        dir.Write("bad.csv", c.csv);
+        EXPECT_EQ(RunCharvo(dir, "--import-csv=bad.csv KEEP"), 2) << c.what;
+        EXPECT_NE(Stderr(dir).find(c.message), std::string::npos) << c.what << ": " << Stderr(dir);
+        EXPECT_EQ(ReadBytes(dir.path() / "KEEP.CVO"), old) << c.what;
+        EXPECT_EQ(RunCharvo(dir, "--import-csv=bad.csv NEW"), 2) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "NEW.CVO")) << c.what;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << c.what << ": " << entry.path();
+    }
+}
+
+TEST(BatchManyTest, OneRunWritesWhatSingleRunsWriteAndReportsTheUnreadable) {
+    constexpr int kCount = 200;
+    constexpr int kBad = 77;
+    TempDir dir;
+    std::string names;
+    for (int n = 0; n < kCount; ++n) {
+        const std::string name = "D" + std::to_string(n);
+        if (n == kBad)
+            fs::create_directory(dir.path() / (name + ".CVO"));
+        else
+            dir.Write(name + ".CVO", NumberedDocument(n));
+        names += " " + name;
+    }
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out/ -j 4" + names), 2);
+    const std::string err = Stderr(dir);
+    EXPECT_EQ(err, "charvo: D77: cannot open D77.CVO\n");
+    // The same documents one process each, in a shell loop.
+    ASSERT_EQ(RunInShell(dir,
+                         "mkdir single; for n in $(seq 0 199); do [ $n = 77 ] && continue; "
+                         "\"$CHARVO\" --export-png=single/D$n.png D$n || exit 1; done"),
+              0)
+        << Stderr(dir);
+    int compared = 0;
+    for (int n = 0; n < kCount; ++n) {
+        const std::string png = "D" + std::to_string(n) + ".png";
+        if (n == kBad) {
+            EXPECT_FALSE(fs::exists(dir.path() / "out" / png));
+            continue;
+        }
+        const std::string batch = ReadBytes(dir.path() / "out" / png);
+        ASSERT_FALSE(batch.empty()) << png;
+        EXPECT_EQ(batch, ReadBytes(dir.path() / "single" / png)) << png;
+        ++compared;
+    }
+    EXPECT_EQ(compared, kCount - 1);
+}
+
+TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "docs");
+    dir.Write("docs/EAST.CVO", NumberedDocument(0));
+    dir.Write("WEST.CVO", NumberedDocument(12));
+    ASSERT_EQ(RunCharvo(dir, "--export-csv='t-%n.csv' docs/EAST.CVO WEST"), 0) << Stderr(dir);
+    EXPECT_NE(ReadBytes(dir.path() / "t-EAST.csv").find("Q5"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir.path() / "t-WEST.csv").find("North"), std::string::npos);
+    // Two documents of one name would write one file: the second is refused.
+    EXPECT_EQ(RunCharvo(dir, "--export-png=out/ docs/EAST WEST EAST"), 2);
+    EXPECT_NE(Stderr(dir).find("EAST: another document is written to"), std::string::npos)
+        << Stderr(dir);
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "WEST.png"));
+    // Several documents need somewhere to put several outputs.
+    EXPECT_EQ(RunCharvo(dir, "--export-png=one.png EAST WEST"), 2);
+    EXPECT_FALSE(fs::exists(dir.path() / "one.png"));
+}
+
+// Runs a batch job on a terminal of its own: everything it wrote there.
+std::string OnATerminal(const fs::path& folder, const std::vector<std::string>& args) {
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return "forkpty failed";
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::setenv("CHARVO_PROGRESS_AFTER_MS", "0", 1);
+        std::vector<char*> argv{const_cast<char*>(CHARVO_BINARY)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CHARVO_BINARY, argv.data());
+        ::_exit(127);
+    }
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // EIO: the program has gone
+    }
+    ::waitpid(pid, nullptr, 0);
+    ::close(master);
+    return out;
+}
+
+TEST(BatchManyTest, ProgressShowsOnATerminalOnly) {
+    TempDir dir;
+    std::vector<std::string> args = {"--export-png=out/", "-j1"};
+    for (int n = 0; n < 30; ++n) {
+        dir.Write("P" + std::to_string(n) + ".CVO", NumberedDocument(n));
+        args.push_back("P" + std::to_string(n));
+    }
+    const std::string shown = OnATerminal(dir.path(), args);
+    EXPECT_NE(shown.find("charvo: 1/30 documents, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" s left"), std::string::npos) << shown;
+    // The line is taken away again at the end.
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;
+    fs::remove_all(dir.path() / "out");
+
+    std::string names;
+    for (int n = 0; n < 30; ++n)
+        names += " P" + std::to_string(n);
+    ASSERT_EQ(RunInShell(dir, "CHARVO_PROGRESS_AFTER_MS=0 \"$CHARVO\" --export-png=out/ -j1" +
+                                  names + " | cat"),
+              0);
+    EXPECT_EQ(Stderr(dir), "");
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "P29.png"));
+}
+
+TEST(ScaleTest, EachPixelBecomesABlockOfItsColour) {
+    TempDir dir;
+    dir.Write("BARS.CVO", NumberedDocument(2));
+    ASSERT_EQ(RunCharvo(dir, "--export-png=one.png BARS"), 0);
+    ASSERT_EQ(RunCharvo(dir, "--export-png=two.png --scale=2 BARS"), 0) << Stderr(dir);
+    const std::string two = ReadBytes(dir.path() / "two.png");
+    // The IHDR's width and height, big-endian after the signature and chunk head.
+    ASSERT_GT(two.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(two[at]) << 24) |
+               (static_cast<unsigned char>(two[at + 1]) << 16) |
+               (static_cast<unsigned char>(two[at + 2]) << 8) |
+               static_cast<unsigned char>(two[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 700u);
+    GraphicsFrame one{}, twice{};
+    int scale = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPng((dir.path() / "one.png").string(), &one, &error)) << error;
+    // ReadPng takes a larger picture only when its blocks are each one colour.
+    ASSERT_TRUE(ReadPng((dir.path() / "two.png").string(), &twice, &error, &scale)) << error;
+    EXPECT_EQ(scale, 2);
+    EXPECT_EQ(twice.pixels, one.pixels);
+    EXPECT_EQ(twice.palette, one.palette);
+
+    for (const char* wrong : {"--scale=0", "--scale=9", "--scale=x"}) {
+        EXPECT_EQ(RunCharvo(dir, std::string("--export-png=bad.png ") + wrong + " BARS"), 2)
+            << wrong;
+        EXPECT_NE(Stderr(dir).find("Try 'charvo --help'"), std::string::npos) << wrong;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "bad.png"));
+}
+
+}  // namespace
+}  // namespace charvo
