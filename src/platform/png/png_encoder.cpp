@@ -22,18 +22,29 @@ class BitWriter {
   public:
     explicit BitWriter(std::vector<std::uint8_t>* out) : out_(out) {}
 
+    // `count` is at most 32: the bits of one code or of its extra bits.
     void Put(std::uint32_t bits, int count) {
         pending_ |= static_cast<std::uint64_t>(bits) << filled_;
         filled_ += count;
-        while (filled_ >= 8) {
-            out_->push_back(static_cast<std::uint8_t>(pending_));
-            pending_ >>= 8;
-            filled_ -= 8;
+        // Four bytes at a time: most codes then cost no store at all.
+        if (filled_ >= 32) {
+            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(pending_),
+                                           static_cast<std::uint8_t>(pending_ >> 8),
+                                           static_cast<std::uint8_t>(pending_ >> 16),
+                                           static_cast<std::uint8_t>(pending_ >> 24)};
+            out_->insert(out_->end(), bytes, bytes + 4);
+            pending_ >>= 32;
+            filled_ -= 32;
         }
     }
 
+    // Writes out what is pending, the last byte filled up with zero bits.
     void PadToByte() {
-        if (filled_ > 0) Put(0, 8 - filled_);
+        for (; filled_ > 0; filled_ -= 8) {
+            out_->push_back(static_cast<std::uint8_t>(pending_));
+            pending_ >>= 8;
+        }
+        filled_ = 0;
     }
 
   private:
@@ -208,10 +219,15 @@ void DeflateImage(int rowBytes, int height, Pack pack, BitWriter& bits, uLong* a
     auto rowAt = [&](int y) { return &kept[static_cast<std::size_t>(y % kRowsKept) * rowBytes]; };
     bits.Put(1, 1);  // the last block
     bits.Put(1, 2);  // fixed codes
+    uLong rowAdler = 0;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = rowAt(y);
         pack(y, row);
-        *adler = adler32(*adler, row, static_cast<uInt>(rowBytes));
+        // The checksum row by row, and a row like the one above (most of a
+        // chart's) reuses its sum: comparing is far cheaper than summing.
+        if (y == 0 || std::memcmp(row, rowAt(y - 1), static_cast<std::size_t>(rowBytes)) != 0)
+            rowAdler = adler32(1, row, static_cast<uInt>(rowBytes));
+        *adler = adler32_combine(*adler, rowAdler, rowBytes);
         // Where each repeat looks in this row's terms: earlier[r][at] is the
         // byte that position `at` would repeat.
         const std::uint8_t* earlier[std::size(kRepeats)] = {};
@@ -226,7 +242,13 @@ void DeflateImage(int rowBytes, int height, Pack pack, BitWriter& bits, uLong* a
             for (std::size_t r = 0; r < std::size(kRepeats) && best < limit; ++r) {
                 const int back = kRepeats[r].bytesBack;
                 if (earlier[r] == nullptr || at < back) continue;
-                const int length = MatchLength(&row[at], &earlier[r][at - back], limit);
+                // Most positions of a patterned area match nowhere, and most
+                // repeats cannot beat the best so far: their first byte, or
+                // the byte just past the best, differs. Those are skipped
+                // before the comparison proper (same result, less work).
+                const std::uint8_t* from = &earlier[r][at - back];
+                if (from[0] != row[at] || from[best] != row[at + best]) continue;
+                const int length = MatchLength(&row[at], from, limit);
                 if (length > best) {
                     best = length;
                     bestRepeat = r;
