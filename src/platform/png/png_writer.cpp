@@ -90,11 +90,12 @@ bool ShrinkBlocks(const std::vector<std::uint8_t>& pixels, int scale, GraphicsFr
     const std::size_t wide = std::size_t{kWidth} * scale;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const std::uint8_t colour = pixels[(std::size_t{y} * scale) * wide + x * scale];
+            const std::size_t top = static_cast<std::size_t>(y) * scale;
+            const std::size_t left = static_cast<std::size_t>(x) * scale;
+            const std::uint8_t colour = pixels[top * wide + left];
             for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
-                    if (pixels[(std::size_t{y} * scale + dy) * wide + x * scale + dx] != colour)
-                        return false;
+                    if (pixels[(top + dy) * wide + left + dx] != colour) return false;
                 }
             }
             frame->pixels[y * kWidth + x] = colour;
