@@ -1,11 +1,7 @@
 // The real binary's jobs over data and many documents: CSV in and out,
 // batches with an output folder, the progress line, scaled pictures.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -161,37 +157,6 @@ TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / "one.png"));
 }
 
-// Runs a batch job on a terminal of its own: everything it wrote there.
-std::string OnATerminal(const fs::path& folder, const std::vector<std::string>& args) {
-    int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return "forkpty failed";
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(127);
-        ::setenv("CHARVO_PROGRESS_AFTER_MS", "0", 1);
-        std::vector<char*> argv{const_cast<char*>(CHARVO_BINARY)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(CHARVO_BINARY, argv.data());
-        ::_exit(127);
-    }
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        break;  // EIO: the program has gone
-    }
-    ::waitpid(pid, nullptr, 0);
-    ::close(master);
-    return out;
-}
-
 TEST(BatchManyTest, ProgressShowsOnATerminalOnly) {
     TempDir dir;
     std::vector<std::string> args = {"--export-png=out/", "-j1"};
@@ -199,7 +164,8 @@ TEST(BatchManyTest, ProgressShowsOnATerminalOnly) {
         dir.Write("P" + std::to_string(n) + ".CVO", NumberedDocument(n));
         args.push_back("P" + std::to_string(n));
     }
-    const std::string shown = OnATerminal(dir.path(), args);
+    const std::string shown =
+        test::RunOnATerminal(dir.path(), args, {{"CHARVO_PROGRESS_AFTER_MS", "0"}}).output;
     EXPECT_NE(shown.find("charvo: 1/30 documents, "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" s left"), std::string::npos) << shown;
     // The line is taken away again at the end.

@@ -1,7 +1,6 @@
 // The real binary's start: the usage line, a folder that was removed, a
 // terminal type that cannot move the cursor, and what killed saves left.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,36 +56,8 @@ TEST(StartUpTest, ARemovedFolderIsAFolderThatCannotBeRead) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.png"));
 }
 
-// Runs the binary on a terminal of its own (a pty) with TERM=type: the exit
-// code and everything it wrote there.
-std::pair<int, std::string> OnATerminal(const char* type) {
-    int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return {-1, "forkpty failed"};
-    if (pid == 0) {
-        ::setenv("TERM", type, 1);
-        ::execl(CHARVO_BINARY, CHARVO_BINARY, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        break;  // EIO: the program has gone and the terminal closed
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(master);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
-}
-
 TEST(StartUpTest, ATerminalThatCannotMoveTheCursorIsRefused) {
-    const auto [code, out] = OnATerminal("dumb");
+    const auto [code, out] = test::RunOnATerminal(".", {}, {{"TERM", "dumb"}});
     EXPECT_EQ(code, 2) << out;
     EXPECT_NE(out.find("cannot move the cursor"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;

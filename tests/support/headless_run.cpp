@@ -1,9 +1,11 @@
 #include "support/headless_run.h"
 
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,41 @@ int RunInShell(const TempDir& dir, const std::string& script) {
 
 int RunCharvo(const TempDir& dir, const std::string& args) {
     return RunInShell(dir, "\"$CHARVO\" " + args);
+}
+
+TerminalRun RunOnATerminal(const std::filesystem::path& folder,
+                           const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env) {
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return {-1, "forkpty failed"};
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(CHARVO_BINARY)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CHARVO_BINARY, argv.data());
+        ::_exit(127);
+    }
+    TerminalRun run;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            run.output.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // EIO: the program has gone and the terminal closed
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
@@ -66,6 +68,17 @@ std::string DocumentBytes(const std::vector<std::pair<int, std::string>>& lines)
 int RunInShell(const TempDir& dir, const std::string& script);
 // The same for `args` after the binary.
 int RunCharvo(const TempDir& dir, const std::string& args);
+
+// What the real binary wrote on a terminal of its own (a pty), and its exit
+// code (or 128 plus the signal that ended it).
+struct TerminalRun {
+    int code = -1;
+    std::string output;
+};
+// Runs the binary with `args` in `folder` on a pty, `env` set for it.
+TerminalRun RunOnATerminal(const std::filesystem::path& folder,
+                           const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // The whole content of a file, or nothing when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
