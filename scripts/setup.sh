@@ -11,6 +11,7 @@ packages=(
   tmux xvfb python3
   xterm mlterm kitty x11-apps xdotool
   gnuplot-nox
+  libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   clang-format clang-tidy shellcheck
 )
 
