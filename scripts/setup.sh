@@ -13,6 +13,7 @@ packages=(
   gnuplot-nox
   libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   clang-format clang-tidy shellcheck
+  libcsv-dev
 )
 
 missing=()
