@@ -14,6 +14,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/output_file.h"
+#include "platform/paper/paper_output.h"
 #include "platform/png/png_writer.h"
 #include "platform/printer/printer_channel.h"
 #include "platform/terminal/terminal_display.h"
@@ -61,7 +62,9 @@ bool WriteDump(const std::string& path, const charvo::Console& con, std::string*
 }
 
 void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
-    if (cl.printer) p.printer = charvo::MakePrinterChannel(*cl.printer, p.directory);
+    if (cl.printer)
+        p.printer = charvo::MakePrintTarget(*cl.printer, p.directory,
+                                            cl.paper.value_or(charvo::LocalePaperSize()));
 }
 
 int RunBatch(const charvo::CommandLine& cl) {
@@ -75,6 +78,7 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.printMode = cl.printMode.value_or('1');
     job.leftMargin = cl.leftMargin;
     job.topMargin = cl.topMargin;
+    job.paper = cl.paper.value_or(charvo::LocalePaperSize());
     job.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);
     return charvo::RunBatchJob(job);

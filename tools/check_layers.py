@@ -22,6 +22,7 @@ LAYERS = {
     "platform/png": ["platform"],
     "platform/printer": ["platform"],
     "platform/csv": ["platform"],
+    "platform/paper": ["platform", "platform/printer", "platform/png"],
     "platform/terminal": ["platform", "platform/png"],
     "platform/window": ["platform", "platform/png", "fonts"],
     "graphics": ["platform", "fonts"],
@@ -32,11 +33,12 @@ LAYERS = {
     "charts": ["graphics", "document", "platform", "fonts"],
     "print": ["textui", "graphics", "document", "platform", "platform/printer"],
     "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
-              "platform", "platform/png", "platform/printer", "platform/csv", "fonts"],
+              "platform", "platform/png", "platform/printer", "platform/csv", "platform/paper",
+              "fonts"],
     # main.cpp, the entry point: everything, every backend included
     ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
           "document", "platform", "platform/headless", "platform/png", "platform/printer",
-          "platform/terminal", "platform/window", "platform/csv", "fonts"],
+          "platform/terminal", "platform/window", "platform/csv", "platform/paper", "fonts"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

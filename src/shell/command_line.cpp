@@ -100,6 +100,8 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
     if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
         throw UsageError("--print-mode and the margins go with --print-to");
+    if (cl.paper && !cl.printer && !cl.printTo)
+        throw UsageError("--paper goes with --printer or --print-to");
     // The window: an interactive display like the terminal.
     if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
     if (cl.window && batch) throw UsageError("--window goes with no batch job");
@@ -164,6 +166,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.jobs = Jobs(arg.substr(2));
         } else if (auto jobs = OptionValue(arg, "--jobs")) {
             cl.jobs = Jobs(*jobs);
+        } else if (auto paper = OptionValue(arg, "--paper")) {
+            cl.paper = PaperSizeFromName(*paper);
+            if (!cl.paper) throw UsageError("--paper takes letter or a4");
         } else if (auto mode = OptionValue(arg, "--print-mode")) {
             if (mode->size() != 1 || (*mode)[0] < '1' || (*mode)[0] > '4')
                 throw UsageError("--print-mode takes 1, 2, 3 or 4");
@@ -205,12 +210,15 @@ std::string UsageText() {
            "                       (default 2 where it fits), 4:3 as the EGA monitor\n"
            "                       showed it; Alt+Enter or F11 for the full screen\n"
            "  --printer=PATH|'|COMMAND'\n"
-           "                       where print jobs go (default LPT1.PRN, appended)\n"
+           "                       where print jobs go (default LPT1.PRN, appended); a\n"
+           "                       FILE.pdf or FILE.png gets a picture of the printed page\n"
+           "  --paper=letter|a4    the sheet of such a picture (default: the locale's)\n"
            "  --export-png=FILE NAME [--scale=N]\n"
            "                       draw NAME's chart without a screen and write it as PNG,\n"
            "                       each pixel N x N (1 to 8)\n"
            "  --print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME\n"
            "                       draw NAME's chart and write the print stream to FILE\n"
+           "                       (for FILE.pdf or FILE.png, the page it prints)\n"
            "  --export-csv=FILE NAME\n"
            "                       write NAME's names, labels and values as CSV\n"
            "  --import-csv=FILE NAME\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paper/paper_page.h"
+
 namespace charvo {
 
 struct UsageError : std::runtime_error {
@@ -32,6 +34,7 @@ struct CommandLine {
     std::optional<std::string> exportCsv;
     std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
     std::optional<int> jobs;               // -j N: documents drawn at once
+    std::optional<PaperSize> paper;  // --paper: the sheet of a .pdf or .png printer target
     std::optional<char> printMode;
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
