@@ -6,7 +6,6 @@
 # Usage: install_test.sh PATH/TO/charvo (in its build folder)
 set -euo pipefail
 build=$(cd "$(dirname "$1")/.." && pwd)
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
