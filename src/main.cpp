@@ -23,6 +23,7 @@
 #else
 #include "platform/window/window_launcher.h"
 #endif
+#include "platform/window/window_picture.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
@@ -84,6 +85,18 @@ int RunBatch(const charvo::CommandLine& cl) {
     return charvo::RunBatchJob(job);
 }
 
+// The text screen as the window would draw it, in the 8x14 font, with
+// blinking text and the cursor shown.
+bool WriteTextPng(const charvo::HeadlessDisplay& display, const std::string& path, int scale,
+                  std::string* error) {
+    auto picture = std::make_unique<charvo::window::Picture>();
+    charvo::window::DrawTextPicture(display.PresentedScreen(), display.PresentedCursor(), {},
+                                    *picture);
+    auto frame = std::make_unique<charvo::GraphicsFrame>();
+    frame->pixels = *picture;
+    return charvo::WritePng(*frame, path, error, scale);
+}
+
 int RunHeadless(const charvo::CommandLine& cl) {
     std::string script;
     if (!ReadWhole(*cl.keysPath, script))
@@ -108,6 +121,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
         return Fail(charvo::EscapeForMessage(error));
     if (cl.dumpPngPath &&
         !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error, cl.scale.value_or(1)))
+        return Fail(charvo::EscapeForMessage(error));
+    if (cl.dumpTextPngPath &&
+        !WriteTextPng(display, *cl.dumpTextPngPath, cl.scale.value_or(1), &error))
         return Fail(charvo::EscapeForMessage(error));
     return code;
 }

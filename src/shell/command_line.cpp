@@ -80,6 +80,8 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.dumpPath && !cl.headless) throw UsageError("--dump goes with --headless");
     if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
     if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
+    if (cl.dumpTextPngPath && !cl.headless)
+        throw UsageError("--dump-text-png goes with --headless");
     const int kinds = (cl.exportPng ? 1 : 0) + (cl.printTo ? 1 : 0) + (cl.exportCsv ? 1 : 0) +
                       (cl.importCsv ? 1 : 0);
     if (kinds > 1)
@@ -108,9 +110,9 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.aspect != AspectOption::Native && !cl.window)
         throw UsageError("--aspect goes with --window");
     // --scale sizes the window, or an exported picture up to 8 times.
-    const bool picture = cl.exportPng || cl.dumpPngPath;
+    const bool picture = cl.exportPng || cl.dumpPngPath || cl.dumpTextPngPath;
     if (cl.scale && !cl.window && !picture)
-        throw UsageError("--scale goes with --window, --export-png or --dump-png");
+        throw UsageError("--scale goes with --window, --export-png, --dump-png or --dump-text-png");
     if (cl.scale && picture && *cl.scale > 8)
         throw UsageError("--scale takes a whole number from 1 to 8 for a picture");
 }
@@ -145,6 +147,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (auto keys = OptionValue(arg, "--keys")) {
             cl.keysPath = *keys;
+        } else if (auto dumpText = OptionValue(arg, "--dump-text-png")) {
+            cl.dumpTextPngPath = *dumpText;
         } else if (auto dumpPng = OptionValue(arg, "--dump-png")) {
             cl.dumpPngPath = *dumpPng;
         } else if (auto dump = OptionValue(arg, "--dump")) {
@@ -202,6 +206,7 @@ std::string UsageText() {
            "                       run without a screen on a key script; write the\n"
            "                       final screen to FILE\n"
            "  --dump-png=FILE      with --headless: the graphics screen last shown, as PNG\n"
+           "  --dump-text-png=FILE with --headless: the text screen last shown, as PNG\n"
            "  --graphics=auto|sixel|kitty|symbols\n"
            "                       how charts show in the terminal (default auto: images\n"
            "                       where the terminal type shows them, else symbols)\n"

@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<std::string> keysPath;  // "-" for standard input
     std::optional<std::string> dumpPath;
     std::optional<std::string> dumpPngPath;
+    std::optional<std::string> dumpTextPngPath;  // the text screen as a picture
     std::optional<std::string> printer;  // a path, or "|COMMAND"
     std::optional<std::string> exportPng;
     std::optional<std::string> printTo;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The example documents: each exports a chart that draws (a 640x350 PNG with
 # ink of several colours over much of it), the generator still makes them
-# as committed, and a print of one from the running program to a .pdf
+# as committed, the Data Screen of one makes a picture, and a print of one from the running program to a .pdf
 # printer target is a one-page PDF of the sheet asked for.
 # Usage: examples_test.sh PATH/TO/charvo
 set -euo pipefail
@@ -17,45 +17,8 @@ mkdir "$work/png"
   fail "the examples do not export"
 
 for name in "${examples[@]}"; do
-  python3 - "$work/png/$name.png" "$name" <<'PY' || fail "$name does not draw"
-import struct, sys, zlib
-path, name = sys.argv[1], sys.argv[2]
-data = open(path, "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-chunks, at = {}, 8
-while at < len(data):
-    size, kind = struct.unpack(">I4s", data[at:at + 8])
-    chunks.setdefault(kind, b"")
-    chunks[kind] += data[at + 8:at + 8 + size]
-    at += 12 + size
-width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-assert (width, height) == (640, 350), "size %dx%d" % (width, height)
-assert colour == 3 and depth == 4, "not 4-bit indexed"
-raw = zlib.decompress(chunks[b"IDAT"])
-stride = width // 2 + 1
-pixels, previous = [], bytearray(stride - 1)
-for y in range(height):
-    kind, row = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-    for i in range(len(row)):
-        left = row[i - 1] if i > 0 else 0
-        up, corner = previous[i], previous[i - 1] if i > 0 else 0
-        if kind == 1: row[i] = (row[i] + left) & 255
-        elif kind == 2: row[i] = (row[i] + up) & 255
-        elif kind == 3: row[i] = (row[i] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-            row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-    previous = row
-    for b in row:
-        pixels += [b >> 4, b & 15]
-background = max(set(pixels), key=pixels.count)
-ink = sum(1 for p in pixels if p != background)
-colours = len(set(pixels))
-assert ink > width * height // 20, "only %d pixels of ink" % ink
-assert colours >= 4, "only %d colours" % colours
-print("%s: %d colours, %d%% ink" % (name, colours, 100 * ink // (width * height)))
-PY
+  python3 "$root/tests/e2e/png_pixels.py" draws "$work/png/$name.png" "$name" ||
+    fail "$name does not draw"
 done
 
 # The generator makes the same documents from the CSV files.
@@ -64,6 +27,13 @@ for name in "${examples[@]}"; do
   cmp -s "$work/made/$name.CVO" "$root/examples/$name.CVO" ||
     fail "$name.CVO differs from what tools/make_examples.py makes"
 done
+
+# The Data Screen of one as a picture: the table on blue, the key legend
+# (row 24, from pixel row 322) on light grey.
+(cd "$root/examples" && "$charvo" --headless --keys=- --dump-text-png="$work/data.png" \
+  BAR <<<'<Esc><Esc>') || [ $? -eq 3 ] || fail "--dump-text-png failed"
+python3 "$root/tests/e2e/png_pixels.py" at "$work/data.png" 300 200 0000aa 100 322 aaaaaa \
+  500 322 aaaaaa || fail "the Data Screen picture is not the Data Screen"
 
 # Printed from the running program to a PDF printer: View, Print, mode 3,
 # no position change, a key for the chart, Enter to print.
