@@ -258,7 +258,8 @@ class DocumentJob {
         user.WaitAnyKey();  // the key that closes the chart (or prints it)
         const GraphicsFrame& frame = s.graphics.frame();
         const std::vector<std::uint8_t> bytes =
-            print ? PrintOutput(frame, s.chart.BackgroundColor, output) : EncodePng(frame, job_.scale);
+            print ? PrintOutput(frame, s.chart.BackgroundColor, output)
+                  : EncodePng(frame, job_.scale);
         if (bytes.empty()) return "the picture of the printed page cannot be made";
         if (!WriteOutputFile(output, bytes, &error)) return EscapeForMessage(error);
         return std::nullopt;

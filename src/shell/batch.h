@@ -25,8 +25,8 @@ struct BatchJob {
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
     PaperSize paper = PaperSize::A4;  // for an output ending in .pdf or .png
-    int scale = 1;  // PNGs: each pixel scale x scale
-    int jobs = 0;   // documents drawn at once; 0 for every core
+    int scale = 1;                    // PNGs: each pixel scale x scale
+    int jobs = 0;                     // documents drawn at once; 0 for every core
 };
 
 // Returns the exit code: 0 when every output was written, 2 when any

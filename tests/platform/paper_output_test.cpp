@@ -2,9 +2,10 @@
 // sheet, written as PDF and PNG, and the picture read back to pixels (the
 // PDF through pdftoppm) to check that every screen pixel's ink lies where
 // that printer puts it, and nothing else is black.
+#include "platform/paper/paper_output.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/paper/paper_output.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
 
@@ -104,7 +104,8 @@ std::optional<Grey> ReadPgm(const std::filesystem::path& path) {
     in.get();
     if (!in || magic != "P5" || maximum != 255) return std::nullopt;
     g.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
-    in.read(reinterpret_cast<char*>(g.pixels.data()), static_cast<std::streamsize>(g.pixels.size()));
+    in.read(reinterpret_cast<char*>(g.pixels.data()),
+            static_cast<std::streamsize>(g.pixels.size()));
     if (!in) return std::nullopt;
     return g;
 }
@@ -150,7 +151,8 @@ class ScratchFolder {
 
 bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -174,8 +176,8 @@ void ExpectInkInPlace(const Grey& g, double rx, double ry, const Geometry& at, c
         for (int px = 0; px < g.width; ++px) {
             const double dotX = ((px + 0.5) / rx - at.left) * at.xDpi;
             if (edgeY || std::abs(dotX - std::round(dotX)) < edge) continue;
-            const auto pixel = ScreenPixel(mode, std::lround(std::floor(dotX)),
-                                           std::lround(std::floor(dotY)));
+            const auto pixel =
+                ScreenPixel(mode, std::lround(std::floor(dotX)), std::lround(std::floor(dotY)));
             const bool ink = pixel && frame.At(pixel->first, pixel->second) != 0;
             const bool black = g.pixels[static_cast<std::size_t>(py) * g.width + px] < 128;
             ++checked;
@@ -262,8 +264,8 @@ TEST(PaperPicture, PdfPageIsTheSheetAsked) {
                                       std::pair{PaperSize::A4, "595.276 x 841.89 pts (A4)"}}) {
         const auto pdf = scratch.path() / "page.pdf";
         ASSERT_TRUE(Write(pdf, PrintStreamPicture(stream, paper, PaperFormat::Pdf)));
-        const std::string command = "pdfinfo '" + pdf.string() + "' > '" +
-                                    (scratch.path() / "info").string() + "'";
+        const std::string command =
+            "pdfinfo '" + pdf.string() + "' > '" + (scratch.path() / "info").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(scratch.path() / "info");
         const std::string info((std::istreambuf_iterator<char>(in)), {});

@@ -1,8 +1,7 @@
 // An Epson FX reading its stream: the commands of its ESC/P set that move
 // the paper and the print head, and its 8-pin bit images.
-#include "platform/paper/printer_models.h"
-
 #include "platform/paper/page_builder.h"
+#include "platform/paper/printer_models.h"
 
 namespace charvo::paper {
 
@@ -12,10 +11,10 @@ namespace {
 // 1/216 inch, the finest line spacing (ESC 3).
 constexpr int kUnitsX = 720;
 constexpr int kUnitsY = 216;
-constexpr long kPica = kUnitsX / 10;   // a character at the reset pitch
-constexpr long kLine = 80 * kPica;     // the 8-inch line of 80 columns
-constexpr long kDefaultSpacing = 36;   // 1/6 inch
-constexpr long kPinPitch = 3;          // 1/72 inch between the pins
+constexpr long kPica = kUnitsX / 10;  // a character at the reset pitch
+constexpr long kLine = 80 * kPica;    // the 8-inch line of 80 columns
+constexpr long kDefaultSpacing = 36;  // 1/6 inch
+constexpr long kPinPitch = 3;         // 1/72 inch between the pins
 
 constexpr std::uint8_t kEsc = 27;
 

@@ -41,7 +41,8 @@ cairo_surface_t* GridImage(const PaperPage& page) {
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     for (int row = 0; row < page.rows; ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        auto* pixels =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         for (int column = 0; column < page.columns; ++column)
             pixels[column] = page.At(column, row) ? 0x000000 : 0xFFFFFF;
     }

@@ -44,7 +44,6 @@ std::unique_ptr<PrinterChannel> MakePaperChannel(std::filesystem::path path, Pap
 // Where print jobs go for a --printer target: a picture for a path ending in
 // .pdf or .png, otherwise as MakePrinterChannel says.
 std::unique_ptr<PrinterChannel> MakePrintTarget(std::string_view target,
-                                                const std::filesystem::path& base,
-                                                PaperSize paper);
+                                                const std::filesystem::path& base, PaperSize paper);
 
 }  // namespace charvo
