@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -92,13 +93,13 @@ std::vector<std::uint8_t> PngOf(const PaperPage& page) {
     const SheetInches sheet = SheetOf(page.paper);
     BilevelPicture picture;
     picture.dotsPerInch = dpi;
-    picture.width = static_cast<int>(sheet.width * dpi + 0.5);
-    picture.height = static_cast<int>(sheet.height * dpi + 0.5);
+    picture.width = static_cast<int>(std::lround(sheet.width * dpi));
+    picture.height = static_cast<int>(std::lround(sheet.height * dpi));
     picture.ink.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
     const int across = dpi / page.xDpi;
     const int down = dpi / page.yDpi;
-    const int offsetX = static_cast<int>(page.left * dpi + 0.5);
-    const int offsetY = static_cast<int>(page.top * dpi + 0.5);
+    const int offsetX = static_cast<int>(std::lround(page.left * dpi));
+    const int offsetY = static_cast<int>(std::lround(page.top * dpi));
     for (int row = 0; row < page.rows; ++row) {
         for (int column = 0; column < page.columns; ++column) {
             if (!page.At(column, row)) continue;

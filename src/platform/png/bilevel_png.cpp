@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace charvo {
@@ -51,7 +52,7 @@ std::vector<std::uint8_t> EncodeBilevelPng(const BilevelPicture& picture) {
     Chunk(out, "IHDR", header);
 
     std::vector<std::uint8_t> physical;
-    const auto perMetre = static_cast<std::uint32_t>(picture.dotsPerInch / 0.0254 + 0.5);
+    const auto perMetre = static_cast<std::uint32_t>(std::lround(picture.dotsPerInch / 0.0254));
     Put32(physical, perMetre);
     Put32(physical, perMetre);
     physical.push_back(1);  // the unit is the metre
