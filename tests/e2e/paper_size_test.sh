@@ -21,6 +21,8 @@ for locale in en_US de_DE; do
     [ -f "$work/$locale.UTF-8/LC_PAPER" ] || fail "localedef cannot make $locale"
 done
 cp "$root/examples/BAR.CVO" "$work/"
+# In the sanitizer build: what glibc keeps of LOCPATH is not our leak.
+export LSAN_OPTIONS="suppressions=$root/tests/e2e/paper_size_test.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The page size pdfinfo reads from the picture printed under `locale`.
 page_size() {
