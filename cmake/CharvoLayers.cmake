@@ -9,14 +9,20 @@ function(charvo_layer name)
 endfunction()
 
 # A layer that uses a library of the machine (a pkg-config prefix): its
-# headers, and its libraries by name with everything a static link needs,
-# so that whoever links the layer links them after it. A program linked
-# with -static takes the archives, any other the shared libraries.
+# headers, and its libraries by name, so that whoever links the layer links
+# them after it. A static build (CHARVO_STATIC) names everything a static
+# link needs and takes the archives; a shared one names only the library
+# itself, so the program depends on no more than it calls.
 function(charvo_layer_uses name)
   foreach(dep ${ARGN})
     target_include_directories(${name} SYSTEM PRIVATE ${${dep}_INCLUDE_DIRS})
     target_compile_options(${name} PRIVATE ${${dep}_CFLAGS_OTHER})
-    target_link_directories(${name} INTERFACE ${${dep}_STATIC_LIBRARY_DIRS})
-    target_link_libraries(${name} INTERFACE ${${dep}_STATIC_LIBRARIES})
+    if(CHARVO_STATIC)
+      target_link_directories(${name} INTERFACE ${${dep}_STATIC_LIBRARY_DIRS})
+      target_link_libraries(${name} INTERFACE ${${dep}_STATIC_LIBRARIES})
+    else()
+      target_link_directories(${name} INTERFACE ${${dep}_LIBRARY_DIRS})
+      target_link_libraries(${name} INTERFACE ${${dep}_LIBRARIES})
+    endif()
   endforeach()
 endfunction()

@@ -10,7 +10,8 @@ packages=(
   console-setup-linux hershey-fonts-data
   tmux xvfb python3
   xterm mlterm kitty x11-apps xdotool
-  gnuplot-nox
+  gnuplot-nox locales
+  libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   clang-format clang-tidy shellcheck
   libcsv-dev
 )

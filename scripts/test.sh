@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build, and
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer; between them
-# the static checks (formatting, shellcheck, layers, clang-tidy).
+# the static checks (formatting, shellcheck, layers, clang-tidy) and the
+# Debian package (built, installed, run and removed again). CHARVO_JOBS
+# limits the parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-jobs=$(nproc)
+jobs=${CHARVO_JOBS:-$(nproc)}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
 run_suite() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCHARVO_WERROR=$werror "$@"
-  cmake --build "$dir"
+  cmake --build "$dir" --parallel "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
@@ -20,6 +22,8 @@ echo "== normal build =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== checks =="
 bash "$root/scripts/check.sh" "$root/build"
+echo "== package =="
+bash "$root/scripts/package_test.sh" "$jobs"
 echo "== sanitizer build =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCHARVO_SANITIZE=ON

@@ -14,6 +14,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/output_file.h"
+#include "platform/paper/paper_output.h"
 #include "platform/png/png_writer.h"
 #include "platform/printer/printer_channel.h"
 #include "platform/terminal/terminal_display.h"
@@ -22,6 +23,7 @@
 #else
 #include "platform/window/window_launcher.h"
 #endif
+#include "platform/window/window_picture.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/main_program.h"
@@ -61,7 +63,9 @@ bool WriteDump(const std::string& path, const charvo::Console& con, std::string*
 }
 
 void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
-    if (cl.printer) p.printer = charvo::MakePrinterChannel(*cl.printer, p.directory);
+    if (cl.printer)
+        p.printer = charvo::MakePrintTarget(*cl.printer, p.directory,
+                                            cl.paper.value_or(charvo::LocalePaperSize()));
 }
 
 int RunBatch(const charvo::CommandLine& cl) {
@@ -75,9 +79,22 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.printMode = cl.printMode.value_or('1');
     job.leftMargin = cl.leftMargin;
     job.topMargin = cl.topMargin;
+    job.paper = cl.paper.value_or(charvo::LocalePaperSize());
     job.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);
     return charvo::RunBatchJob(job);
+}
+
+// The text screen as the window would draw it, in the 8x14 font, with
+// blinking text and the cursor shown.
+bool WriteTextPng(const charvo::HeadlessDisplay& display, const std::string& path, int scale,
+                  std::string* error) {
+    auto picture = std::make_unique<charvo::window::Picture>();
+    charvo::window::DrawTextPicture(display.PresentedScreen(), display.PresentedCursor(), {},
+                                    *picture);
+    auto frame = std::make_unique<charvo::GraphicsFrame>();
+    frame->pixels = *picture;
+    return charvo::WritePng(*frame, path, error, scale);
 }
 
 int RunHeadless(const charvo::CommandLine& cl) {
@@ -104,6 +121,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
         return Fail(charvo::EscapeForMessage(error));
     if (cl.dumpPngPath &&
         !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error, cl.scale.value_or(1)))
+        return Fail(charvo::EscapeForMessage(error));
+    if (cl.dumpTextPngPath &&
+        !WriteTextPng(display, *cl.dumpTextPngPath, cl.scale.value_or(1), &error))
         return Fail(charvo::EscapeForMessage(error));
     return code;
 }

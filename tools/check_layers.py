@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Checks that every include in the program's sources goes down the layers.
 
+It also keeps each of the machine's libraries (SDL, cairo, ncurses, chafa,
+libpng, zlib, libcsv) inside the one backend layer that wraps it.
+
 Each folder of src/ is a layer; LAYERS says which layers a layer's files may
 include besides its own. The CMake libraries link in the same order, so an
 include that this check lets through also links. Prints every include in
@@ -22,6 +25,7 @@ LAYERS = {
     "platform/png": ["platform"],
     "platform/printer": ["platform"],
     "platform/csv": ["platform"],
+    "platform/paper": ["platform", "platform/printer", "platform/png"],
     "platform/terminal": ["platform", "platform/png"],
     "platform/window": ["platform", "platform/png", "fonts"],
     "graphics": ["platform", "fonts"],
@@ -32,14 +36,29 @@ LAYERS = {
     "charts": ["graphics", "document", "platform", "fonts"],
     "print": ["textui", "graphics", "document", "platform", "platform/printer"],
     "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
-              "platform", "platform/png", "platform/printer", "platform/csv", "fonts"],
+              "platform", "platform/png", "platform/printer", "platform/csv", "platform/paper",
+              "fonts"],
     # main.cpp, the entry point: everything, every backend included
     ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
           "document", "platform", "platform/headless", "platform/png", "platform/printer",
-          "platform/terminal", "platform/window", "platform/csv", "fonts"],
+          "platform/terminal", "platform/window", "platform/csv", "platform/paper", "fonts"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+# The machine's libraries each stay inside the one backend layer that wraps
+# them, so that none of their types crosses into the program: a header
+# (the first part of its path, without ".h") -> the layer that may include it.
+LIBRARIES = {
+    "SDL": "platform/window", "SDL2": "platform/window",
+    "cairo": "platform/paper", "cairo-pdf": "platform/paper",
+    "curses": "platform/terminal", "ncurses": "platform/terminal",
+    "ncursesw": "platform/terminal", "chafa": "platform/terminal",
+    "glib": "platform/terminal",
+    "png": "platform/png", "zlib": "platform/png",
+    "csv": "platform/csv",
+}
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.MULTILINE)
 
 
 def layer_of(relative):
@@ -73,6 +92,14 @@ def check(src):
                 line = text.count("\n", 0, match.start()) + 1
                 problems.append("%s:%d: %s (%s) may not include %s (%s)" %
                                 (relative, line, relative, layer, target, target_layer))
+        for match in SYSTEM_INCLUDE.finditer(text):
+            header = match.group(1)
+            library = re.split(r"[/.]", header)[0]
+            owner = LIBRARIES.get(library)
+            if owner is not None and owner != layer:
+                line = text.count("\n", 0, match.start()) + 1
+                problems.append("%s:%d: %s (%s) may not include <%s>, which only %s wraps" %
+                                (relative, line, relative, layer, header, owner))
     return problems
 
 

@@ -27,6 +27,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/output_file.h"
+#include "platform/paper/paper_output.h"
 #include "platform/png/png_encoder.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
@@ -256,17 +257,26 @@ class DocumentJob {
         if (outcome != ChartOutcome::Drawn) return "the chart cannot be drawn";
         user.WaitAnyKey();  // the key that closes the chart (or prints it)
         const GraphicsFrame& frame = s.graphics.frame();
-        const bool written =
-            print ? WriteOutputFile(
-                        output,
-                        BuildPrintJob(frame, s.chart.BackgroundColor, PrintSettingsFor(job_)).bytes,
-                        &error)
-                  : WriteOutputFile(output, EncodePng(frame, job_.scale), &error);
-        if (!written) return EscapeForMessage(error);
+        const std::vector<std::uint8_t> bytes =
+            print ? PrintOutput(frame, s.chart.BackgroundColor, output)
+                  : EncodePng(frame, job_.scale);
+        if (bytes.empty()) return "the picture of the printed page cannot be made";
+        if (!WriteOutputFile(output, bytes, &error)) return EscapeForMessage(error);
         return std::nullopt;
     }
 
   private:
+    // The stream itself, or for a .pdf or .png the picture of the page it
+    // prints, made from that very stream.
+    std::vector<std::uint8_t> PrintOutput(const GraphicsFrame& frame, int background,
+                                          const std::string& output) const {
+        std::vector<std::uint8_t> stream =
+            BuildPrintJob(frame, background, PrintSettingsFor(job_)).bytes;
+        const std::optional<PaperFormat> format = PaperFormatOf(output);
+        if (!format) return stream;
+        return PrintStreamPicture(stream, job_.paper, *format);
+    }
+
     const BatchJob& job_;
     Reporter& reporter_;
     // Made once for all the documents this worker draws.

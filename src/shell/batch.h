@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paper/paper_page.h"
+
 namespace charvo {
 
 enum class BatchOutput { Png, PrintStream, Csv };
@@ -22,8 +24,9 @@ struct BatchJob {
     char printMode = '1';
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
-    int scale = 1;  // PNGs: each pixel scale x scale
-    int jobs = 0;   // documents drawn at once; 0 for every core
+    PaperSize paper = PaperSize::A4;  // for an output ending in .pdf or .png
+    int scale = 1;                    // PNGs: each pixel scale x scale
+    int jobs = 0;                     // documents drawn at once; 0 for every core
 };
 
 // Returns the exit code: 0 when every output was written, 2 when any

@@ -80,6 +80,8 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.dumpPath && !cl.headless) throw UsageError("--dump goes with --headless");
     if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
     if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
+    if (cl.dumpTextPngPath && !cl.headless)
+        throw UsageError("--dump-text-png goes with --headless");
     const int kinds = (cl.exportPng ? 1 : 0) + (cl.printTo ? 1 : 0) + (cl.exportCsv ? 1 : 0) +
                       (cl.importCsv ? 1 : 0);
     if (kinds > 1)
@@ -100,15 +102,17 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
     if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
         throw UsageError("--print-mode and the margins go with --print-to");
+    if (cl.paper && !cl.printer && !cl.printTo)
+        throw UsageError("--paper goes with --printer or --print-to");
     // The window: an interactive display like the terminal.
     if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
     if (cl.window && batch) throw UsageError("--window goes with no batch job");
     if (cl.aspect != AspectOption::Native && !cl.window)
         throw UsageError("--aspect goes with --window");
     // --scale sizes the window, or an exported picture up to 8 times.
-    const bool picture = cl.exportPng || cl.dumpPngPath;
+    const bool picture = cl.exportPng || cl.dumpPngPath || cl.dumpTextPngPath;
     if (cl.scale && !cl.window && !picture)
-        throw UsageError("--scale goes with --window, --export-png or --dump-png");
+        throw UsageError("--scale goes with --window, --export-png, --dump-png or --dump-text-png");
     if (cl.scale && picture && *cl.scale > 8)
         throw UsageError("--scale takes a whole number from 1 to 8 for a picture");
 }
@@ -143,6 +147,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (auto keys = OptionValue(arg, "--keys")) {
             cl.keysPath = *keys;
+        } else if (auto dumpText = OptionValue(arg, "--dump-text-png")) {
+            cl.dumpTextPngPath = *dumpText;
         } else if (auto dumpPng = OptionValue(arg, "--dump-png")) {
             cl.dumpPngPath = *dumpPng;
         } else if (auto dump = OptionValue(arg, "--dump")) {
@@ -164,6 +170,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.jobs = Jobs(arg.substr(2));
         } else if (auto jobs = OptionValue(arg, "--jobs")) {
             cl.jobs = Jobs(*jobs);
+        } else if (auto paper = OptionValue(arg, "--paper")) {
+            cl.paper = PaperSizeFromName(*paper);
+            if (!cl.paper) throw UsageError("--paper takes letter or a4");
         } else if (auto mode = OptionValue(arg, "--print-mode")) {
             if (mode->size() != 1 || (*mode)[0] < '1' || (*mode)[0] > '4')
                 throw UsageError("--print-mode takes 1, 2, 3 or 4");
@@ -197,6 +206,7 @@ std::string UsageText() {
            "                       run without a screen on a key script; write the\n"
            "                       final screen to FILE\n"
            "  --dump-png=FILE      with --headless: the graphics screen last shown, as PNG\n"
+           "  --dump-text-png=FILE with --headless: the text screen last shown, as PNG\n"
            "  --graphics=auto|sixel|kitty|symbols\n"
            "                       how charts show in the terminal (default auto: images\n"
            "                       where the terminal type shows them, else symbols)\n"
@@ -205,12 +215,15 @@ std::string UsageText() {
            "                       (default 2 where it fits), 4:3 as the EGA monitor\n"
            "                       showed it; Alt+Enter or F11 for the full screen\n"
            "  --printer=PATH|'|COMMAND'\n"
-           "                       where print jobs go (default LPT1.PRN, appended)\n"
+           "                       where print jobs go (default LPT1.PRN, appended); a\n"
+           "                       FILE.pdf or FILE.png gets a picture of the printed page\n"
+           "  --paper=letter|a4    the sheet of such a picture (default: the locale's)\n"
            "  --export-png=FILE NAME [--scale=N]\n"
            "                       draw NAME's chart without a screen and write it as PNG,\n"
            "                       each pixel N x N (1 to 8)\n"
            "  --print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME\n"
            "                       draw NAME's chart and write the print stream to FILE\n"
+           "                       (for FILE.pdf or FILE.png, the page it prints)\n"
            "  --export-csv=FILE NAME\n"
            "                       write NAME's names, labels and values as CSV\n"
            "  --import-csv=FILE NAME\n"

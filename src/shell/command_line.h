@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paper/paper_page.h"
+
 namespace charvo {
 
 struct UsageError : std::runtime_error {
@@ -26,12 +28,14 @@ struct CommandLine {
     std::optional<std::string> keysPath;  // "-" for standard input
     std::optional<std::string> dumpPath;
     std::optional<std::string> dumpPngPath;
-    std::optional<std::string> printer;  // a path, or "|COMMAND"
+    std::optional<std::string> dumpTextPngPath;  // the text screen as a picture
+    std::optional<std::string> printer;          // a path, or "|COMMAND"
     std::optional<std::string> exportPng;
     std::optional<std::string> printTo;
     std::optional<std::string> exportCsv;
     std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
     std::optional<int> jobs;               // -j N: documents drawn at once
+    std::optional<PaperSize> paper;        // --paper: the sheet of a .pdf or .png printer target
     std::optional<char> printMode;
     std::optional<int> leftMargin;
     std::optional<int> topMargin;

@@ -88,6 +88,32 @@ TEST(CommandLineTest, PrintOptionsAndTheirUsageErrors) {
     }
 }
 
+// The sheet of a printed page's picture, and the text screen's picture.
+TEST(CommandLineTest, PaperAndTextPictureOptions) {
+    EXPECT_EQ(ParseCommandLine({"--printer=page.pdf", "--paper=Letter"}).paper, PaperSize::Letter);
+    EXPECT_EQ(ParseCommandLine({"--print-to=p.png", "--print-mode=2", "--paper=a4", "A"}).paper,
+              PaperSize::A4);
+    EXPECT_EQ(ParseCommandLine({"--printer=page.pdf"}).paper, std::nullopt);
+    const CommandLine text =
+        ParseCommandLine({"--headless", "--keys=-", "--dump-text-png=s.png", "--scale=2"});
+    EXPECT_EQ(text.dumpTextPngPath, "s.png");
+    EXPECT_EQ(text.scale, 2);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--printer=p.pdf", "--paper=legal"},
+        {"--printer=p.pdf", "--paper="},
+        {"--paper=a4"},  // nothing is printed
+        {"--export-png=a.png", "--paper=a4", "A"},
+        {"--dump-text-png=s.png"},  // without --headless
+        {"--headless", "--keys=-", "--dump-text-png=s.png", "--scale=9"},
+    };
+    for (const auto& args : refused) {
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
+}
+
 TEST(CommandLineTest, GraphicsOption) {
     EXPECT_EQ(ParseCommandLine({}).graphics, GraphicsOption::Auto);
     const std::pair<const char*, GraphicsOption> good[] = {

@@ -33,4 +33,12 @@ if python3 "$check" "$tmp/side" >/dev/null; then echo "files may include charts"
 cp -r "$src" "$tmp/stray"
 mkdir "$tmp/stray/extras" && printf '// nothing\n' >"$tmp/stray/extras/helper.cpp"
 if python3 "$check" "$tmp/stray" >/dev/null; then echo "a file outside the layers passed"; exit 1; fi
+# A library's header outside the layer that wraps it: cairo in the print layer.
+cp -r "$src" "$tmp/library"
+printf '#include <cairo/cairo.h>\n' >>"$tmp/library/print/print_graph.cpp"
+if out=$(python3 "$check" "$tmp/library"); then
+    echo "cairo included outside platform/paper passed"; exit 1
+fi
+grep -q "print/print_graph.cpp:.*may not include <cairo/cairo.h>" <<<"$out" ||
+    { echo "the report does not name the library include: $out"; exit 1; }
 echo "layer check: ok"

@@ -18,7 +18,9 @@ std::string ExecWindowProgram(char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "--window: cannot find this program's directory (" + error.message() + ")";
-    const std::string target = (self.parent_path() / "charvo-window").string();
+    std::string target = (self.parent_path() / "charvo-window").string();
+    if (::access(target.c_str(), X_OK) != 0)
+        target = (self.parent_path() / CHARVO_WINDOW_FROM_BIN).lexically_normal().string();
     std::vector<char*> args;
     args.push_back(const_cast<char*>(target.c_str()));
     for (char** arg = argv + 1; *arg != nullptr; ++arg)
