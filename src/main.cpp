@@ -65,13 +65,18 @@ void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
 }
 
 int RunBatch(const charvo::CommandLine& cl) {
+    if (cl.importCsv) return charvo::RunCsvImport({*cl.importCsv, *cl.name});
     charvo::BatchJob job;
-    job.name = *cl.name;
-    job.pngPath = cl.exportPng;
-    job.printPath = cl.printTo;
+    job.output = cl.exportPng ? charvo::BatchOutput::Png
+                 : cl.printTo ? charvo::BatchOutput::PrintStream
+                              : charvo::BatchOutput::Csv;
+    job.documents = cl.names;
+    job.target = cl.exportPng ? *cl.exportPng : cl.printTo ? *cl.printTo : *cl.exportCsv;
     job.printMode = cl.printMode.value_or('1');
     job.leftMargin = cl.leftMargin;
     job.topMargin = cl.topMargin;
+    job.scale = cl.scale.value_or(1);
+    job.jobs = cl.jobs.value_or(0);
     return charvo::RunBatchJob(job);
 }
 
@@ -97,7 +102,8 @@ int RunHeadless(const charvo::CommandLine& cl) {
     std::string error;
     if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console, &error))
         return Fail(charvo::EscapeForMessage(error));
-    if (cl.dumpPngPath && !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error))
+    if (cl.dumpPngPath &&
+        !charvo::WritePng(display.PresentedFrame(), *cl.dumpPngPath, &error, cl.scale.value_or(1)))
         return Fail(charvo::EscapeForMessage(error));
     return code;
 }
@@ -186,7 +192,7 @@ int main(int argc, char** argv) {
         std::printf("charvo %s\n", CHARVO_VERSION);
         return 0;
     }
-    if (cl.exportPng || cl.printTo) return RunBatch(cl);
+    if (charvo::IsBatchJob(cl)) return RunBatch(cl);
     if (cl.window) return RunWindow(cl, argv);
     return cl.headless ? RunHeadless(cl) : RunTerminal(cl);
 }

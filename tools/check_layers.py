@@ -21,21 +21,22 @@ LAYERS = {
     "platform/headless": ["platform"],
     "platform/png": ["platform"],
     "platform/printer": ["platform"],
+    "platform/csv": ["platform"],
     "platform/terminal": ["platform", "platform/png"],
     "platform/window": ["platform", "platform/png", "fonts"],
     "graphics": ["platform", "fonts"],
     "textui": ["platform"],
     "menus": ["textui", "document", "platform"],
     "entry": ["menus", "textui", "document", "platform"],
-    "files": ["textui", "document", "platform"],
+    "files": ["textui", "document", "platform", "platform/csv"],
     "charts": ["graphics", "document", "platform", "fonts"],
     "print": ["textui", "graphics", "document", "platform", "platform/printer"],
     "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
-              "platform", "platform/png", "platform/printer", "fonts"],
+              "platform", "platform/png", "platform/printer", "platform/csv", "fonts"],
     # main.cpp, the entry point: everything, every backend included
     ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
           "document", "platform", "platform/headless", "platform/png", "platform/printer",
-          "platform/terminal", "platform/window", "fonts"],
+          "platform/terminal", "platform/window", "platform/csv", "fonts"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,20 +1,33 @@
 #include "shell/batch.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <span>
 #include <string_view>
+#include <thread>
 
 #include "charts/chart_session.h"
 #include "document/chart_data.h"
 #include "document/chart_type.h"
 #include "document/document_slots.h"
+#include "files/csv_table.h"
 #include "files/document_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/output_file.h"
-#include "platform/png/png_writer.h"
+#include "platform/png/png_encoder.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
 
@@ -23,6 +36,67 @@ namespace charvo {
 namespace {
 
 constexpr int kBatchFailed = 2;
+using Clock = std::chrono::steady_clock;
+
+// Everything a batch run writes on stderr, one whole line at a time from
+// any thread; on a terminal also a line of progress for runs that take a
+// while, kept below the messages.
+class Reporter {
+  public:
+    Reporter(std::size_t total, std::chrono::milliseconds progressAfter)
+        : total_(total),
+          terminal_(::isatty(STDERR_FILENO) == 1),
+          progressAfter_(progressAfter),
+          start_(Clock::now()) {}
+
+    void Line(const std::string& text) {
+        const std::lock_guard lock(mutex_);
+        ClearProgress();
+        std::fprintf(stderr, "charvo: %s\n", text.c_str());
+        ShowProgress();
+    }
+    void Done() {
+        const std::lock_guard lock(mutex_);
+        ++done_;
+        const auto now = Clock::now();
+        // Shown after a while (a second), and then ten times a second at most.
+        if (!terminal_ || now - start_ < progressAfter_ ||
+            now - shownAt_ < std::chrono::milliseconds(100))
+            return;
+        shownAt_ = now;
+        ShowProgress();
+    }
+    void Finish() {
+        const std::lock_guard lock(mutex_);
+        ClearProgress();
+    }
+
+  private:
+    void ShowProgress() {
+        if (shownAt_ == Clock::time_point{}) return;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
+        const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
+        std::fprintf(stderr, "\r\033[Kcharvo: %zu/%zu documents, %.0f a second, %.0f s left", done_,
+                     total_, rate, left);
+        std::fflush(stderr);
+        progressShown_ = true;
+    }
+    void ClearProgress() {
+        if (!progressShown_) return;
+        std::fputs("\r\033[K", stderr);
+        progressShown_ = false;
+    }
+
+    std::mutex mutex_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    bool terminal_;
+    std::chrono::milliseconds progressAfter_;
+    bool progressShown_ = false;
+    Clock::time_point start_;
+    Clock::time_point shownAt_{};
+};
 
 // Nobody watches a batch job: what a chart would write on the screen for the
 // user goes to stderr instead, one line per key it would wait for, and every
@@ -30,6 +104,9 @@ constexpr int kBatchFailed = 2;
 // its line ends (and its wraps at 80 columns) as single blanks.
 class TranscriptUser final : public ChartUser {
   public:
+    TranscriptUser(Reporter& reporter, std::string prefix)
+        : reporter_(reporter), prefix_(std::move(prefix)) {}
+
     void Write(std::string_view text) override {
         for (char c : text) {
             const auto byte = static_cast<unsigned char>(c);
@@ -58,7 +135,7 @@ class TranscriptUser final : public ChartUser {
     void Beep() override {}
     void WaitAnyKey() override {
         if (transcript_.empty()) return;
-        std::fprintf(stderr, "charvo: %s\n", EscapeForMessage(transcript_).c_str());
+        reporter_.Line(prefix_ + EscapeForMessage(transcript_));
         transcript_.clear();
     }
 
@@ -68,23 +145,67 @@ class TranscriptUser final : public ChartUser {
         if (!transcript_.empty() && transcript_.back() != ' ' && transcript_.size() < kLimit)
             transcript_ += ' ';
     }
+    Reporter& reporter_;
+    std::string prefix_;
     std::string transcript_;
     int column_ = 1;
 };
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "charvo: %s\n", message.c_str());
-    return kBatchFailed;
+bool EndsWithCvo(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string ending(name.substr(name.size() - 4));
+    for (char& c : ending)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return ending == ".CVO";
+}
+
+// A document as a batch job names it.
+struct DocumentName {
+    std::filesystem::path folder;  // where it is looked up
+    std::string file;              // NAME.CVO, as the start-up rule makes it
+    std::string stem;              // NAME, for the output's name
+    std::string shown;             // as the messages name it
+};
+
+DocumentName NameOf(const std::string& given, const std::filesystem::path& here) {
+    const std::filesystem::path path(given);
+    DocumentName d;
+    d.folder = path.has_parent_path() ? here / path.parent_path() : here;
+    const std::string base = path.filename().string();
+    if (EndsWithCvo(base)) {
+        d.file = base;
+        d.stem = base.substr(0, base.size() - 4);
+    } else {
+        // NAME with ".CVO" appended and cut to 12, as at start-up.
+        d.file = PString<12>(base + ".CVO").str();
+        d.stem = base;
+    }
+    d.shown = path.has_parent_path() ? (path.parent_path() / d.file).string() : d.file;
+    return d;
+}
+
+// Where a document's output goes: the file itself, the folder's NAME.ext,
+// or the pattern with every %n its name.
+std::string OutputFor(const std::string& target, const DocumentName& d, BatchOutput output) {
+    if (target.ends_with('/')) {
+        const char* ext = output == BatchOutput::Png   ? ".png"
+                          : output == BatchOutput::Csv ? ".csv"
+                                                       : ".prn";
+        return target + d.stem + ext;
+    }
+    std::string path = target;
+    for (std::size_t at = path.find("%n"); at != std::string::npos;
+         at = path.find("%n", at + d.stem.size()))
+        path.replace(at, 2, d.stem);
+    return path;
 }
 
 // The document as the start-up would load it; false when it does not exist.
-bool LoadDocument(const std::filesystem::path& folder, const std::string& name, ChartDocument& doc,
-                  PString<12>& fileName) {
-    fileName = PString<12>(name + ".CVO");
+bool LoadDocument(const DocumentName& d, ChartDocument& doc) {
     DocumentRunState run;
     ResetDocument(doc, run);
     DocumentFile file;
-    if (!FileExists(file, fileName, folder)) return false;
+    if (!FileExists(file, d.file, d.folder)) return false;
     ReadDocument(file, doc, /*strict=*/false);
     return true;
 }
@@ -108,33 +229,149 @@ PrintJobSettings PrintSettingsFor(const BatchJob& job) {
             defaults.DensityCode, PrintSettings{}.LineSpacing};
 }
 
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// One worker's way through one document; an empty result when it is written.
+class DocumentJob {
+  public:
+    DocumentJob(const BatchJob& job, Reporter& reporter) : job_(job), reporter_(reporter) {}
+
+    std::optional<std::string> Run(const DocumentName& d, const std::string& output,
+                                   const std::string& prefix) {
+        ChartSession& s = *session_;
+        if (!LoadDocument(d, s.doc)) return "cannot open " + EscapeForMessage(d.shown);
+        std::string error;
+        if (job_.output == BatchOutput::Csv) {
+            if (!WriteOutputFile(output, BytesOf(ExportDataTable(s.doc)), &error))
+                return EscapeForMessage(error);
+            return std::nullopt;
+        }
+        if (const auto problem = ChartTypeProblem(s.doc)) return *problem;
+        TranscriptUser user(reporter_, prefix);
+        const bool print = job_.output == BatchOutput::PrintStream;
+        const ChartOutcome outcome =
+            DrawSessionChart(s, user, {print, print && IsLaserMode(job_.printMode)});
+        if (outcome != ChartOutcome::Drawn) return "the chart cannot be drawn";
+        user.WaitAnyKey();  // the key that closes the chart (or prints it)
+        const GraphicsFrame& frame = s.graphics.frame();
+        const bool written =
+            print ? WriteOutputFile(
+                        output,
+                        BuildPrintJob(frame, s.chart.BackgroundColor, PrintSettingsFor(job_)).bytes,
+                        &error)
+                  : WriteOutputFile(output, EncodePng(frame, job_.scale), &error);
+        if (!written) return EscapeForMessage(error);
+        return std::nullopt;
+    }
+
+  private:
+    const BatchJob& job_;
+    Reporter& reporter_;
+    // Made once for all the documents this worker draws.
+    std::unique_ptr<ChartSession> session_ = std::make_unique<ChartSession>();
+};
+
+// How long a run goes before it shows its progress: a second, or what
+// CHARVO_PROGRESS_AFTER_MS says (scripts and tests set it).
+std::chrono::milliseconds ProgressAfter() {
+    const char* text = std::getenv("CHARVO_PROGRESS_AFTER_MS");
+    if (text == nullptr || *text == '\0') return std::chrono::seconds(1);
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != '\0' || ms < 0) return std::chrono::seconds(1);
+    return std::chrono::milliseconds(ms);
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "charvo: %s\n", message.c_str());
+    return kBatchFailed;
+}
+
 }  // namespace
 
 int RunBatchJob(const BatchJob& job) {
-    const std::optional<std::filesystem::path> folder = CurrentFolder();
-    if (!folder) return Fail("the current folder cannot be read (was it removed?)");
-    auto session = std::make_unique<ChartSession>();
-    PString<12> fileName;
-    if (!LoadDocument(*folder, job.name, session->doc, fileName))
-        return Fail("cannot open " + EscapeForMessage(fileName));
-    if (const auto problem = ChartTypeProblem(session->doc)) return Fail(*problem);
-
-    TranscriptUser user;
-    const bool print = job.printPath.has_value();
-    const ChartOutcome outcome =
-        DrawSessionChart(*session, user, {print, print && IsLaserMode(job.printMode)});
-    if (outcome != ChartOutcome::Drawn) return Fail("the chart cannot be drawn");
-    user.WaitAnyKey();  // the key that closes the chart (or prints it)
-
-    const GraphicsFrame& frame = session->graphics.frame();
-    std::string error;
-    if (print) {
-        const PrintJob printJob =
-            BuildPrintJob(frame, session->chart.BackgroundColor, PrintSettingsFor(job));
-        if (!WriteOutputFile(*job.printPath, printJob.bytes, &error))
-            return Fail(EscapeForMessage(error));
+    const std::optional<std::filesystem::path> here = CurrentFolder();
+    if (!here) return Fail("the current folder cannot be read (was it removed?)");
+    const std::size_t count = job.documents.size();
+    std::vector<DocumentName> names;
+    std::vector<std::string> outputs;
+    for (const std::string& given : job.documents) {
+        names.push_back(NameOf(given, *here));
+        outputs.push_back(OutputFor(job.target, names.back(), job.output));
     }
-    if (job.pngPath && !WritePng(frame, *job.pngPath, &error)) return Fail(EscapeForMessage(error));
+    // With one document its messages stand alone; with several each says whose.
+    auto prefixOf = [&](std::size_t i) {
+        return count == 1 ? std::string() : EscapeForMessage(job.documents[i]) + ": ";
+    };
+
+    Reporter reporter(count, ProgressAfter());
+    std::vector<std::optional<std::string>> failures(count);
+    std::set<std::string> taken;
+    std::vector<bool> runs(count, true);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (taken.insert(outputs[i]).second) continue;
+        failures[i] = "another document is written to " + EscapeForMessage(outputs[i]) + " already";
+        runs[i] = false;
+    }
+
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers =
+        std::min<std::size_t>(count, job.jobs > 0 ? static_cast<std::size_t>(job.jobs) : cores);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        DocumentJob documentJob(job, reporter);
+        for (std::size_t i = next++; i < count; i = next++) {
+            if (runs[i]) failures[i] = documentJob.Run(names[i], outputs[i], prefixOf(i));
+            if (failures[i]) reporter.Line(prefixOf(i) + *failures[i]);
+            reporter.Done();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    reporter.Finish();
+    const bool anyFailed =
+        std::any_of(failures.begin(), failures.end(), [](const auto& f) { return f.has_value(); });
+    return anyFailed ? kBatchFailed : 0;
+}
+
+int RunCsvImport(const CsvImportJob& job) {
+    const std::optional<std::filesystem::path> here = CurrentFolder();
+    if (!here) return Fail("the current folder cannot be read (was it removed?)");
+    std::ifstream in(job.csvPath, std::ios::binary);
+    if (!in) return Fail("cannot read " + EscapeForMessage(job.csvPath));
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return Fail("cannot read " + EscapeForMessage(job.csvPath));
+
+    const std::string file = PString<12>(job.name + ".CVO").str();
+    if (!IsValidDocumentName(file)) return Fail(EscapeForMessage(file) + " is no document name");
+    const std::filesystem::path target = ResolveDocumentName(*here, file);
+    auto doc = std::make_unique<ChartDocument>();
+    DocumentRunState run;
+    ResetDocument(*doc, run);
+    DocumentFile existing;
+    // An existing document keeps everything but its data table.
+    if (FileExists(existing, file, *here) && !ReadDocument(existing, *doc, /*strict=*/true))
+        return Fail("cannot read " + EscapeForMessage(target.filename().string()));
+    existing.Close();
+
+    const CsvImportReport report = ImportDataTable(bytes, *doc);
+    const std::string where = EscapeForMessage(job.csvPath) + ": ";
+    for (const std::string& note : report.notes)
+        std::fprintf(stderr, "charvo: %s%s\n", where.c_str(), EscapeForMessage(note).c_str());
+    if (!report.problems.empty()) {
+        for (const std::string& problem : report.problems)
+            std::fprintf(stderr, "charvo: %s%s\n", where.c_str(),
+                         EscapeForMessage(problem).c_str());
+        return Fail(where + "nothing written");
+    }
+    if (WriteDocumentFile(target, *doc) != SaveResult::Saved)
+        return Fail("cannot write " + EscapeForMessage(target.filename().string()));
     return 0;
 }
 

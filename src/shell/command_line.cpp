@@ -41,18 +41,76 @@ GraphicsOption Graphics(const std::string& value) {
     throw UsageError("--graphics takes auto, sixel, kitty or symbols");
 }
 
-// A picture size factor: whole, from 1 to 16.
-int Scale(const std::string& value) {
+// A whole number from `low` to `high`; nothing for anything else.
+std::optional<int> WholeIn(const std::string& value, int low, int high) {
     std::size_t used = 0;
     int number = 0;
     try {
         number = std::stoi(value, &used);
     } catch (const std::exception&) {
-        used = 0;
+        return std::nullopt;
     }
-    if (used != value.size() || number < 1 || number > 16)
-        throw UsageError("--scale takes a whole number from 1 to 16");
+    if (used != value.size() || number < low || number > high) return std::nullopt;
     return number;
+}
+
+// A picture size factor: whole, at most 16 (the window's own limit; an
+// exported picture takes up to 8, checked once the job is known).
+int Scale(const std::string& value) {
+    const std::optional<int> number = WholeIn(value, 1, 16);
+    if (!number) throw UsageError("--scale takes a whole number from 1 to 16");
+    return *number;
+}
+
+int Jobs(const std::string& value) {
+    const std::optional<int> number = WholeIn(value, 1, 1024);
+    if (!number) throw UsageError("-j takes a number of documents at once, 1 or more");
+    return *number;
+}
+
+// An output that holds one file per document: a folder (ending in /) or a
+// pattern with %n for the document's name.
+bool NamesEachDocument(const std::string& target) {
+    return target.ends_with('/') || target.find("%n") != std::string::npos;
+}
+
+// What goes with what; called once every argument is read.
+void CheckCombinations(const CommandLine& cl) {
+    if (cl.keysPath && !cl.headless) throw UsageError("--keys goes with --headless");
+    if (cl.dumpPath && !cl.headless) throw UsageError("--dump goes with --headless");
+    if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
+    if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
+    const int kinds = (cl.exportPng ? 1 : 0) + (cl.printTo ? 1 : 0) + (cl.exportCsv ? 1 : 0) +
+                      (cl.importCsv ? 1 : 0);
+    if (kinds > 1)
+        throw UsageError(
+            "--export-png, --print-to, --export-csv and --import-csv are separate jobs");
+    const bool batch = kinds == 1;
+    if (batch && cl.headless) throw UsageError("a batch job needs no --headless");
+    if (batch && cl.names.empty()) throw UsageError("the document NAME is missing");
+    if (cl.importCsv && cl.names.size() > 1)
+        throw UsageError("--import-csv makes one document: give one NAME");
+    const std::optional<std::string>& output = cl.exportPng ? cl.exportPng
+                                               : cl.printTo ? cl.printTo
+                                                            : cl.exportCsv;
+    if (output && cl.names.size() > 1 && !NamesEachDocument(*output))
+        throw UsageError("several documents need a folder (OUTDIR/) or a pattern with %n");
+    if (!batch && cl.names.size() > 1) throw UsageError("only one document can be opened");
+    if (cl.jobs && !batch) throw UsageError("-j goes with a batch job");
+    if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
+    if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
+        throw UsageError("--print-mode and the margins go with --print-to");
+    // The window: an interactive display like the terminal.
+    if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
+    if (cl.window && batch) throw UsageError("--window goes with no batch job");
+    if (cl.aspect != AspectOption::Native && !cl.window)
+        throw UsageError("--aspect goes with --window");
+    // --scale sizes the window, or an exported picture up to 8 times.
+    const bool picture = cl.exportPng || cl.dumpPngPath;
+    if (cl.scale && !cl.window && !picture)
+        throw UsageError("--scale goes with --window, --export-png or --dump-png");
+    if (cl.scale && picture && *cl.scale > 8)
+        throw UsageError("--scale takes a whole number from 1 to 8 for a picture");
 }
 
 AspectOption Aspect(const std::string& value) {
@@ -62,12 +120,17 @@ AspectOption Aspect(const std::string& value) {
 
 }  // namespace
 
+bool IsBatchJob(const CommandLine& cl) {
+    return cl.exportPng || cl.printTo || cl.exportCsv || cl.importCsv;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!cl.name) cl.name = arg;
+            cl.names.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -90,6 +153,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.exportPng = *png;
         } else if (auto printTo = OptionValue(arg, "--print-to")) {
             cl.printTo = *printTo;
+        } else if (auto csvOut = OptionValue(arg, "--export-csv")) {
+            cl.exportCsv = *csvOut;
+        } else if (auto csvIn = OptionValue(arg, "--import-csv")) {
+            cl.importCsv = *csvIn;
+        } else if (arg == "-j") {
+            if (i + 1 >= args.size()) throw UsageError("-j needs a number: -j N");
+            cl.jobs = Jobs(args[++i]);
+        } else if (arg.starts_with("-j") && arg.size() > 2) {
+            cl.jobs = Jobs(arg.substr(2));
+        } else if (auto jobs = OptionValue(arg, "--jobs")) {
+            cl.jobs = Jobs(*jobs);
         } else if (auto mode = OptionValue(arg, "--print-mode")) {
             if (mode->size() != 1 || (*mode)[0] < '1' || (*mode)[0] > '4')
                 throw UsageError("--print-mode takes 1, 2, 3 or 4");
@@ -110,26 +184,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError("unknown option " + EscapeForMessage(arg));
         }
     }
+    if (!cl.names.empty()) cl.name = cl.names.front();
     if (cl.help || cl.version) return cl;
-    if (cl.keysPath && !cl.headless) throw UsageError("--keys goes with --headless");
-    if (cl.dumpPath && !cl.headless) throw UsageError("--dump goes with --headless");
-    if (cl.headless && !cl.keysPath) throw UsageError("--headless needs --keys=FILE or --keys=-");
-    if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
-    const bool batch = cl.exportPng || cl.printTo;
-    if (cl.exportPng && cl.printTo)
-        throw UsageError("--export-png and --print-to are separate jobs");
-    if (batch && cl.headless) throw UsageError("--export-png and --print-to need no --headless");
-    if (batch && !cl.name) throw UsageError("the document NAME is missing");
-    if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
-    if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
-        throw UsageError("--print-mode and the margins go with --print-to");
-    // The window: an interactive display like the terminal. --scale and
-    // --aspect size its picture; only the window has one yet.
-    if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
-    if (cl.window && batch)
-        throw UsageError("--window goes with neither --export-png nor --print-to");
-    if ((cl.scale || cl.aspect != AspectOption::Native) && !cl.window)
-        throw UsageError("--scale and --aspect go with --window");
+    CheckCombinations(cl);
     return cl;
 }
 
@@ -149,10 +206,18 @@ std::string UsageText() {
            "                       showed it; Alt+Enter or F11 for the full screen\n"
            "  --printer=PATH|'|COMMAND'\n"
            "                       where print jobs go (default LPT1.PRN, appended)\n"
-           "  --export-png=FILE NAME\n"
-           "                       draw NAME's chart without a screen and write it as PNG\n"
+           "  --export-png=FILE NAME [--scale=N]\n"
+           "                       draw NAME's chart without a screen and write it as PNG,\n"
+           "                       each pixel N x N (1 to 8)\n"
            "  --print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME\n"
            "                       draw NAME's chart and write the print stream to FILE\n"
+           "  --export-csv=FILE NAME\n"
+           "                       write NAME's names, labels and values as CSV\n"
+           "  --import-csv=FILE NAME\n"
+           "                       make NAME.CVO's data table from a CSV file (its other\n"
+           "                       settings kept when it exists)\n"
+           "  The exports take several documents with OUTDIR/ or a pattern with %n (the\n"
+           "  document's name) for FILE, drawn at once on all cores or on -j N\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

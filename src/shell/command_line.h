@@ -1,4 +1,5 @@
-// The command line: options, and NAME, the first argument that is not one.
+// The command line: options, and the documents, the arguments that are not
+// options. An interactive run opens the first; a batch job takes them all.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,8 @@ enum class GraphicsOption { Auto, Sixel, Kitty, Symbols };
 enum class AspectOption { Native, FourThree };
 
 struct CommandLine {
-    std::optional<std::string> name;
+    std::optional<std::string> name;  // the first document
+    std::vector<std::string> names;   // every document, in order
     bool headless = false;
     std::optional<std::string> keysPath;  // "-" for standard input
     std::optional<std::string> dumpPath;
@@ -27,16 +29,22 @@ struct CommandLine {
     std::optional<std::string> printer;  // a path, or "|COMMAND"
     std::optional<std::string> exportPng;
     std::optional<std::string> printTo;
+    std::optional<std::string> exportCsv;
+    std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
+    std::optional<int> jobs;               // -j N: documents drawn at once
     std::optional<char> printMode;
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
     GraphicsOption graphics = GraphicsOption::Auto;
     bool window = false;
-    std::optional<int> scale;  // --scale=N, a whole factor of the picture
+    std::optional<int> scale;  // --scale=N: the window's or an exported picture's factor
     AspectOption aspect = AspectOption::Native;
     bool help = false;
     bool version = false;
 };
+
+// A batch job: one of the exports or the import.
+bool IsBatchJob(const CommandLine& cl);
 
 // Throws UsageError for an unknown option, a missing value, or options that
 // do not go together.

@@ -8,13 +8,44 @@ namespace charvo {
 namespace {
 
 TEST(CommandLineTest, NameIsFirstNonOption) {
-    const CommandLine cl = ParseCommandLine({"--headless", "SALES", "--keys=k.txt", "OTHER"});
+    const CommandLine cl = ParseCommandLine({"--headless", "SALES", "--keys=k.txt"});
     EXPECT_EQ(cl.name, "SALES");
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.keysPath, "k.txt");
     EXPECT_FALSE(cl.dumpPath);
     EXPECT_FALSE(ParseCommandLine({}).name);
     EXPECT_EQ(ParseCommandLine({"--", "--odd"}).name, "--odd");
+}
+
+TEST(CommandLineTest, BatchJobsTakeEveryDocument) {
+    const CommandLine cl = ParseCommandLine({"--export-png=out/", "A", "-j", "3", "docs/B.CVO"});
+    EXPECT_EQ(cl.names, (std::vector<std::string>{"A", "docs/B.CVO"}));
+    EXPECT_EQ(cl.name, "A");
+    EXPECT_EQ(cl.jobs, 3);
+    EXPECT_EQ(ParseCommandLine({"--export-csv=%n.csv", "-j2", "A", "B"}).jobs, 2);
+    EXPECT_EQ(ParseCommandLine({"--import-csv=a.csv", "A"}).importCsv, "a.csv");
+    EXPECT_EQ(ParseCommandLine({"--export-png=a.png", "--scale=8", "A"}).scale, 8);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--export-png=one.png", "A", "B"},  // two documents, one file
+        {"--print-to=x.prn", "--print-mode=1", "A", "B"},
+        {"--import-csv=a.csv", "A", "B"},  // one document from one file
+        {"--import-csv=a.csv", "--export-csv=b.csv", "A"},
+        {"--headless", "--keys=k", "A", "B"},  // one document opens
+        {"A", "B"},
+        {"-j", "2", "A"},  // -j without a batch job
+        {"--export-png=out/", "-j", "A"},
+        {"--export-png=out/", "-j0", "A"},
+        {"--export-png=a.png", "--scale=9", "A"},  // 1 to 8 for a picture
+        {"--export-png=a.png", "--scale=0", "A"},
+        {"--export-csv=a.csv", "--scale=2", "A"},
+        {"--scale=2", "A"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
 }
 
 TEST(CommandLineTest, HeadlessOptions) {
@@ -87,7 +118,7 @@ TEST(CommandLineTest, WindowOptions) {
     EXPECT_EQ(ParseCommandLine({"--window", "--scale=16"}).scale, 16);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--scale=2"},  // only the window has a picture to size
+        {"--scale=2"},  // no window and no picture to size
         {"--aspect=4:3"},
         {"--window", "--scale=0"},
         {"--window", "--scale=17"},

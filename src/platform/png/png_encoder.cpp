@@ -142,6 +142,27 @@ void PackRow(const GraphicsFrame& frame, int y, std::uint8_t* row) {
         row[x] = static_cast<std::uint8_t>(((pixel[0] & 15) << 4) | (pixel[1] & 15));
 }
 
+// Row y of the picture `scale` times larger: each pixel `scale` wide, each
+// frame row `scale` high.
+void PackScaledRow(const GraphicsFrame& frame, int scale, int y, std::uint8_t* row) {
+    const std::uint8_t* pixel = &frame.pixels[(y / scale) * kWidth];
+    row[0] = 0;
+    std::uint8_t* out = row + 1;
+    int half = 0;  // a pixel waiting for the low half of its byte
+    bool high = true;
+    for (int x = 0; x < kWidth; ++x) {
+        const int colour = pixel[x] & 15;
+        for (int i = 0; i < scale; ++i) {
+            if (high) {
+                half = colour << 4;
+            } else {
+                *out++ = static_cast<std::uint8_t>(half | colour);
+            }
+            high = !high;
+        }
+    }
+}
+
 // How many of the first `limit` bytes of `bytes` equal those of `earlier`,
 // compared eight at a time.
 int MatchLength(const std::uint8_t* bytes, const std::uint8_t* earlier, int limit) {
@@ -177,27 +198,29 @@ constexpr int kRowsKept = 9;  // this row and the eight above it
 // The image data as one deflate block with the fixed codes. Each position
 // takes the longest of the repeats above when it reaches three bytes.
 // Matches stay within their row, so a few rows are all the encoder keeps.
-void DeflateImage(const GraphicsFrame& frame, BitWriter& bits, uLong* adler) {
+// `pack` fills row y of `rowBytes` bytes.
+template <typename Pack>
+void DeflateImage(int rowBytes, int height, Pack pack, BitWriter& bits, uLong* adler) {
     DistanceCode codes[std::size(kRepeats)];
     for (std::size_t r = 0; r < std::size(kRepeats); ++r)
-        codes[r] = CodeForDistance(kRepeats[r].bytesBack + kRepeats[r].rowsUp * kRowBytes);
-    std::array<std::array<std::uint8_t, kRowBytes>, kRowsKept> rows{};
+        codes[r] = CodeForDistance(kRepeats[r].bytesBack + kRepeats[r].rowsUp * rowBytes);
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(rowBytes) * kRowsKept);
+    auto rowAt = [&](int y) { return &kept[static_cast<std::size_t>(y % kRowsKept) * rowBytes]; };
     bits.Put(1, 1);  // the last block
     bits.Put(1, 2);  // fixed codes
-    for (int y = 0; y < kHeight; ++y) {
-        std::uint8_t* row = rows[y % kRowsKept].data();
-        PackRow(frame, y, row);
-        *adler = adler32(*adler, row, kRowBytes);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = rowAt(y);
+        pack(y, row);
+        *adler = adler32(*adler, row, static_cast<uInt>(rowBytes));
         // Where each repeat looks in this row's terms: earlier[r][at] is the
         // byte that position `at` would repeat.
         const std::uint8_t* earlier[std::size(kRepeats)] = {};
         for (std::size_t r = 0; r < std::size(kRepeats); ++r) {
-            if (y >= kRepeats[r].rowsUp)
-                earlier[r] = rows[(y - kRepeats[r].rowsUp) % kRowsKept].data();
+            if (y >= kRepeats[r].rowsUp) earlier[r] = rowAt(y - kRepeats[r].rowsUp);
         }
         int at = 0;
-        while (at < kRowBytes) {
-            const int limit = std::min(kRowBytes - at, kMaxMatch);
+        while (at < rowBytes) {
+            const int limit = std::min(rowBytes - at, kMaxMatch);
             int best = 0;
             std::size_t bestRepeat = 0;
             for (std::size_t r = 0; r < std::size(kRepeats) && best < limit; ++r) {
@@ -245,15 +268,16 @@ void EndChunk(std::vector<std::uint8_t>& png, std::size_t start) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame) {
+std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame, int scale) {
+    scale = std::clamp(scale, 1, kMaxScale);
     std::vector<std::uint8_t> png;
     png.reserve(16384);  // a chart is a few kilobytes
     const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     png.insert(png.end(), std::begin(signature), std::end(signature));
 
     std::size_t chunk = BeginChunk(png, "IHDR");
-    PutBigEndian(png, kWidth);
-    PutBigEndian(png, kHeight);
+    PutBigEndian(png, static_cast<std::uint32_t>(kWidth * scale));
+    PutBigEndian(png, static_cast<std::uint32_t>(kHeight * scale));
     png.push_back(4);  // bits per pixel
     png.push_back(3);  // palette colour
     png.push_back(0);  // deflate
@@ -273,7 +297,15 @@ std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame) {
     png.push_back(0x01);
     uLong adler = adler32(0, nullptr, 0);
     BitWriter bits(&png);
-    DeflateImage(frame, bits, &adler);
+    if (scale == 1) {
+        DeflateImage(
+            kRowBytes, kHeight, [&](int y, std::uint8_t* row) { PackRow(frame, y, row); }, bits,
+            &adler);
+    } else {
+        DeflateImage(
+            1 + kWidth * scale / 2, kHeight * scale,
+            [&](int y, std::uint8_t* row) { PackScaledRow(frame, scale, y, row); }, bits, &adler);
+    }
     PutBigEndian(png, static_cast<std::uint32_t>(adler));
     EndChunk(png, chunk);
 

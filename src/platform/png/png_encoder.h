@@ -1,5 +1,5 @@
-// The graphics frame as the bytes of a PNG file: 640x350, 4-bit indexed
-// colour, one palette entry per frame palette entry.
+// The graphics frame as the bytes of a PNG file: 640x350 (or a whole
+// multiple), 4-bit indexed colour, one palette entry per frame palette entry.
 //
 // A chart is flat areas, straight edges and fill patterns: nearly every byte
 // repeats the byte before it, the byte above it, or the byte one fill
@@ -16,6 +16,9 @@
 
 namespace charvo {
 
-std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame);
+// `scale` times larger (1 to kMaxScale): each pixel a square of that side,
+// the picture still crisp.
+inline constexpr int kMaxScale = 8;
+std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame, int scale = 1);
 
 }  // namespace charvo

@@ -83,8 +83,8 @@ void Report(std::string* error, const std::string& text) {
 
 }  // namespace
 
-bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error) {
-    return WriteOutputFile(path, EncodePng(frame), error);
+bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error, int scale) {
+    return WriteOutputFile(path, EncodePng(frame, scale), error);
 }
 
 bool ReadPng(const std::string& path, GraphicsFrame* frame, std::string* error) {

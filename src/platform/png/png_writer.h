@@ -11,7 +11,8 @@ namespace charvo {
 // Writes the frame to `path` as WriteOutputFile puts an output in place. On
 // failure returns false, leaves no partial file and, when `error` is given,
 // says why in one line.
-bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error);
+bool WritePng(const GraphicsFrame& frame, const std::string& path, std::string* error,
+              int scale = 1);
 
 // Reads a PNG that WritePng wrote (any 640x350 palette PNG of at most 16
 // colours) back into pixels and colours: each palette entry's colour is

@@ -1,0 +1,217 @@
+#include "files/csv_table.h"
+
+#include <cstdio>
+#include <optional>
+#include <variant>
+
+#include "document/document_slots.h"
+#include "document/readings.h"
+#include "platform/cp437.h"
+#include "platform/csv/csv_file.h"
+
+namespace charvo {
+
+namespace {
+
+constexpr std::size_t kTextWidth = 9;  // names, labels and values alike
+constexpr std::size_t kMostProblems = 20;
+
+std::string Where(int row, int column) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": ";
+}
+
+std::string CodePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = 1;
+        char32_t value = lead;
+        char32_t smallest = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, value = lead & 0x07, smallest = 0x10000;
+        } else if (lead >= 0xE0) {
+            length = 3, value = lead & 0x0F, smallest = 0x800;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, value = lead & 0x1F, smallest = 0x80;
+        } else if (lead >= 0x80) {
+            return false;  // a continuation byte, an overlong lead, or beyond Unicode
+        }
+        if (length > 1 && (lead > 0xF4 || i + length > text.size())) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// Bytes the save file cannot hold inside a slot: a line end would split its
+// line, and Ctrl-Z (the glyph "→") would end the file when it is read.
+bool Storable(std::uint8_t byte) {
+    return byte != '\r' && byte != '\n' && byte != 0x1A;
+}
+
+// One cell read into the text a slot holds, or nothing with a problem told.
+class CellReader {
+  public:
+    explicit CellReader(CsvImportReport& report) : report_(report) {}
+
+    std::optional<std::string> Text(std::string_view utf8, int row, int column,
+                                    std::string_view holder) {
+        if (!IsUtf8(utf8)) return Refuse(row, column, "the text is not UTF-8");
+        std::string text;
+        for (char32_t c : DecodeUtf8(utf8)) {
+            const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
+            if (!byte) {
+                report_.notes.push_back(Where(row, column) + "the character " + CodePoint(c) +
+                                        " has no code page 437 form; written as \"?\"");
+                text += '?';
+            } else if (!Storable(*byte)) {
+                return Refuse(row, column,
+                              "a line end or the character " + CodePoint(c) +
+                                  " cannot be stored in a document");
+            } else {
+                text += static_cast<char>(*byte);
+            }
+        }
+        if (text.size() > kTextWidth)
+            return Refuse(row, column,
+                          "\"" + EscapeForMessage(text) + "\" is longer than the 9 characters " +
+                              std::string(holder) + " holds");
+        return text;
+    }
+
+    std::optional<std::string> Value(std::string_view utf8, int row, int column) {
+        std::optional<std::string> text = Text(utf8, row, column, "a value");
+        if (text && !text->empty() && !ParseReal(*text))
+            return Refuse(row, column, "\"" + EscapeForMessage(*text) + "\" is no number");
+        return text;
+    }
+
+    std::nullopt_t Refuse(int row, int column, const std::string& what) {
+        report_.problems.push_back(Where(row, column) + what);
+        return std::nullopt;
+    }
+
+  private:
+    CsvImportReport& report_;
+};
+
+// The last cell of a row that holds anything, counted from 1; 0 for none.
+std::size_t UsedCells(const std::vector<std::string>& row) {
+    std::size_t used = row.size();
+    while (used > 0 && row[used - 1].empty())
+        --used;
+    return used;
+}
+
+void ClearDataTable(ChartDocument& doc) {
+    for (int i = 1; i <= kItemCount; ++i) {
+        doc[slots::ItemName(i)].Clear();
+        for (int k = 1; k <= kSetCount; ++k)
+            doc[slots::Value(k, i)].Clear();
+    }
+    for (int k = 1; k <= kSetCount; ++k)
+        doc[slots::SetLabel(k)] = "Label #" + std::to_string(k);
+}
+
+std::string DefaultLabel(int set) {
+    return "Label #" + std::to_string(set);
+}
+
+void FillFromTable(const CsvTable& table, ChartDocument& doc, CsvImportReport& report) {
+    CellReader read(report);
+    ChartDocument filled = doc;
+    ClearDataTable(filled);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const std::vector<std::string>& cells = table.rows[r];
+        const int row = static_cast<int>(r) + 1;
+        const std::size_t used = UsedCells(cells);
+        if (used == 0) continue;  // an empty line of a spreadsheet
+        if (r > static_cast<std::size_t>(kItemCount)) {
+            read.Refuse(row, 1, "more than 60 items");
+            continue;
+        }
+        if (used > static_cast<std::size_t>(kSetCount) + 1)
+            read.Refuse(row, kSetCount + 2, "more than 6 sets");
+        for (std::size_t c = 0; c < std::min<std::size_t>(used, kSetCount + 1); ++c) {
+            const int column = static_cast<int>(c) + 1;
+            const int set = column - 1;
+            const int item = row - 1;
+            if (r == 0) {
+                if (c == 0) continue;  // above the names: not read
+                if (auto label = read.Text(cells[c], row, column, "a set label"))
+                    filled[slots::SetLabel(set)] = *label;
+            } else if (c == 0) {
+                if (auto name = read.Text(cells[c], row, column, "a name"))
+                    filled[slots::ItemName(item)] = *name;
+            } else if (auto value = read.Value(cells[c], row, column)) {
+                filled[slots::Value(set, item)] = *value;
+            }
+        }
+        if (report.problems.size() > kMostProblems) return;
+    }
+    if (report.problems.empty()) doc = filled;
+}
+
+}  // namespace
+
+CsvImportReport ImportDataTable(std::string_view bytes, ChartDocument& doc) {
+    CsvImportReport report;
+    const auto read = ReadCsv(bytes);
+    if (const auto* problem = std::get_if<CsvProblem>(&read)) {
+        report.problems.push_back(Where(problem->row, problem->column) + problem->what);
+        return report;
+    }
+    const CsvTable& table = std::get<CsvTable>(read);
+    if (table.rows.empty()) {
+        report.problems.push_back(Where(1, 1) +
+                                  "the file holds no rows (the first names the sets)");
+        return report;
+    }
+    FillFromTable(table, doc, report);
+    return report;
+}
+
+std::string ExportDataTable(const ChartDocument& doc) {
+    int sets = 0;
+    int items = 0;
+    for (int k = 1; k <= kSetCount; ++k) {
+        if (doc[slots::SetLabel(k)] != DefaultLabel(k)) sets = k;
+        for (int i = 1; i <= kItemCount; ++i) {
+            if (doc[slots::Value(k, i)].empty()) continue;
+            sets = std::max(sets, k);
+            items = std::max(items, i);
+        }
+    }
+    for (int i = 1; i <= kItemCount; ++i)
+        if (!doc[slots::ItemName(i)].empty()) items = std::max(items, i);
+
+    auto cell = [](std::string_view cp437) { return CsvCell(Cp437ToUtf8(cp437)); };
+    // An empty line is no record to a reader: a row with nothing in it at
+    // all says so with an empty quoted cell.
+    auto line = [](std::string row) { return (row.empty() ? "\"\"" : row) + "\r\n"; };
+    std::string header;
+    for (int k = 1; k <= sets; ++k)
+        header += "," + cell(doc[slots::SetLabel(k)]);
+    std::string csv = line(header);
+    for (int i = 1; i <= items; ++i) {
+        std::string row = cell(doc[slots::ItemName(i)]);
+        for (int k = 1; k <= sets; ++k)
+            row += "," + cell(doc[slots::Value(k, i)]);
+        csv += line(row);
+    }
+    return csv;
+}
+
+}  // namespace charvo
