@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const AnswerScan open = ScanAnswers(input, false);
     FUZZ_CHECK(open.typed.size() + open.unfinished <= size, "bytes counted twice");
-    FUZZ_CHECK(StartsWith(ended.typed, open.typed), "the end of the input changed what came before");
+    FUZZ_CHECK(StartsWith(ended.typed, open.typed),
+               "the end of the input changed what came before");
     // Any cut: what it calls typed, the whole input calls typed too.
     const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
     for (const std::size_t n : {cut, size / 2}) {

@@ -30,6 +30,24 @@ TERMINAL_ANSWERS = [
     b"abc\033[A\177\033[15~\xc3\xa9",
 ]
 
+# Tables the importer takes and refuses: each delimiter, quoting, a byte
+# order mark, code page 437 and characters beyond it, the limits of 60
+# items, 6 sets and 9 characters, and cells that are no numbers.
+CSV_TABLES = [
+    b"ignored,North,South\r\nJan,10,-2.5\r\nFeb,,1e3\r\n",
+    b";A;B\nx,5;1;2\n",
+    b"\tA\tB\n a,b\t1\t2\n",
+    b"\xef\xbb\xbf,\"say \"\"hi\"\"\"\n\"x, y\",1\n\"two\nlines\",2\n",
+    b",\xc3\xa9t\xc3\xa9,\xe2\x82\xac,\xe2\x96\x91\nCaf\xc3\xa9,1,2,3\n",
+    b",A,B,C,D,E,F,G\nx,1,2,3,4,5,6,7\n",
+    b",A\n" + b"".join(b"item%d,%d\n" % (i, i * 3) for i in range(1, 62)),
+    b",TooLongLabel\nJan,abc\nFeb,1.5.5\n",
+    b",A\nJan,\"1\nFeb,2\n",
+    b"",
+    b"\n\n,A\n\nJan,-0.000001\n",
+    b",A\nJan,1E+30\nFeb,-1e-30\nMar,.5\nApr,5.\n",
+]
+
 
 def seed_documents():
     """The handmade documents and two random ones of each type."""
@@ -63,6 +81,7 @@ def main():
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parents[1] / "tests/fuzz/corpus"
     write(out / "documents", [(n, d.bytes()) for n, d in seed_documents()])
     write(out / "keys", seed_scripts())
+    write(out / "csv_import", [("table%d" % i, t) for i, t in enumerate(CSV_TABLES)])
     write(out / "terminal_answers",
           [("answer%d" % i, a) for i, a in enumerate(TERMINAL_ANSWERS)])
     print("seeds written to", os.path.relpath(out))
