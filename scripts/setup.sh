@@ -12,6 +12,7 @@ packages=(
   xterm mlterm kitty x11-apps xdotool
   gnuplot-nox
   clang-format clang-tidy shellcheck
+  clang libclang-rt-dev
   libcsv-dev
 )
 

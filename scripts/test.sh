@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build, and
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer; between them
-# the static checks (formatting, shellcheck, layers, clang-tidy).
+# the static checks (formatting, shellcheck, layers, clang-tidy); then the
+# fuzz targets, built with clang, a minute each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -23,3 +24,6 @@ bash "$root/scripts/check.sh" "$root/build"
 echo "== sanitizer build =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCHARVO_SANITIZE=ON
+echo "== fuzzing =="
+# Each target a minute, all at once; any crash, leak or hang fails.
+bash "$root/scripts/fuzz.sh" 60
