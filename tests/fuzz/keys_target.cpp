@@ -5,6 +5,7 @@
 // Get, Directory, Reset and the printer file all work on real files.
 // A run reads at most kMostKeys keys; the fuzzer's own timeout catches a
 // run that takes too long in real time.
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,22 @@ void LayOut(const ScratchFolder& folder, const Input& input) {
     if (input.document) folder.Write("DOC.CVO", *input.document);
 }
 
+// How many inputs were run as key scripts and how many were no key script,
+// told when the fuzzer ends, so that a run's figure counts only the first.
+struct Counts {
+    long scripts = 0;
+    long refused = 0;
+    ~Counts() {
+        std::fprintf(stderr, "keys target: %ld key scripts run, %ld inputs were no key script\n",
+                     scripts, refused);
+    }
+};
+
+Counts& TheCounts() {
+    static Counts counts;
+    return counts;
+}
+
 }  // namespace
 }  // namespace charvo::fuzz
 
@@ -81,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         keys = ParseKeyScript(input.script);
     } catch (const KeyScriptError&) {
+        ++fuzz::TheCounts().refused;
         return -1;  // not a key script: the fuzzer keeps no such input
     }
+    ++fuzz::TheCounts().scripts;
     if (keys.size() > fuzz::kMostKeys) keys.resize(fuzz::kMostKeys);
     fuzz::LayOut(folder, input);
     const fuzz::WorkingIn workingIn(folder);
