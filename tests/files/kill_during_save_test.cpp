@@ -81,14 +81,12 @@ class TracedRun {
             ::_exit(kTracedChildFailed);
         }
         int status = 0;
-        traced_ = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFSTOPPED(status) &&
-                  ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr,
-                           PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
-        if (!traced_ && pid_ > 0 && !WIFEXITED(status)) Kill();
+        running_ = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFSTOPPED(status);
+        traced_ = running_ && ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr,
+                                       PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
+        if (!traced_) Kill();
     }
-    ~TracedRun() {
-        if (running_) Kill();
-    }
+    ~TracedRun() { Kill(); }
     TracedRun(const TracedRun&) = delete;
     TracedRun& operator=(const TracedRun&) = delete;
 
@@ -150,6 +148,7 @@ class TracedRun {
     }
 
     void Kill() {
+        if (!running_) return;  // reaped: the number may be another's by now
         ::kill(pid_, SIGKILL);
         int status = 0;
         while (::waitpid(pid_, &status, 0) == pid_ && !WIFEXITED(status) && !WIFSIGNALED(status)) {
@@ -159,6 +158,7 @@ class TracedRun {
 
     // Lets the program run to its end untraced.
     void Finish() {
+        if (!running_) return;
         ::ptrace(PTRACE_DETACH, pid_, nullptr, nullptr);
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -173,7 +173,7 @@ class TracedRun {
 
     pid_t pid_ = -1;
     bool traced_ = false;
-    bool running_ = true;
+    bool running_ = false;
     bool entry_ = false;
 };
 
