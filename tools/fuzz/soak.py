@@ -31,6 +31,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests/fuzz/corpus"
@@ -272,6 +273,7 @@ def main():
     base_lines = next(empty).read_bytes().split(b"\r\n")
 
     cases = make_cases(args)
+    started = time.monotonic()
     failures = []
     exits = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -284,9 +286,10 @@ def main():
             if done % 500 == 0:
                 print("%d runs, %d failed" % (done, len(failures)), flush=True)
 
+    elapsed = time.monotonic() - started
     by_kind = collections.Counter(kind for kind, _, _ in failures)
-    print("runs: %d (%d key scripts, %d documents)" % (len(cases), args.scripts,
-                                                       args.documents))
+    print("runs: %d (%d key scripts, %d documents) in %.0f s, %.1f per second" % (
+        len(cases), args.scripts, args.documents, elapsed, len(cases) / max(elapsed, 1e-9)))
     # A key script that ends before Quit exits 3; one that quits, 0; a
     # document the program refuses to draw, 1.
     print("exit codes: %s" % ", ".join("%s %s: %d" % (k, c, n)
