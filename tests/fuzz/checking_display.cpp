@@ -1,7 +1,5 @@
 #include "fuzz/checking_display.h"
 
-#include <string_view>
-
 #include "fuzz/document_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "shell/program.h"
@@ -18,13 +16,6 @@ bool OnScreen(const TextWindow& w) {
            w.y2 <= kScreenRows;
 }
 
-bool Shows(const TextScreen& screen, std::string_view text) {
-    std::string chars(kScreenColumns * kScreenRows, ' ');
-    for (std::size_t i = 0; i < chars.size(); ++i)
-        chars[i] = static_cast<char>(screen.bytes[i * 2]);
-    return chars.find(text) != std::string::npos;
-}
-
 void CheckWindows(const Program& p) {
     const WindowStack& s = p.windows;
     FUZZ_CHECK(1 <= s.FrameLevel && s.FrameLevel <= kMaxWindows + 1,
@@ -33,6 +24,10 @@ void CheckWindows(const Program& p) {
                "more windows counted than frames open");
     for (int level = 1; level <= s.FrameLevel; ++level)
         FUZZ_CHECK(OnScreen(s.levels[level].window), "a window of the stack is off the screen");
+    // What the stack refused: the program opened a seventh window or closed
+    // one it had not opened.
+    FUZZ_CHECK(s.refusedOpens == 0, "a seventh window was opened");
+    FUZZ_CHECK(s.refusedCloses == 0, "a window was closed twice");
 }
 
 void CheckConsole(const Console& con) {
@@ -40,10 +35,6 @@ void CheckConsole(const Console& con) {
     FUZZ_CHECK(con.window.x1 <= con.cursorX && con.cursorX <= con.window.x2 &&
                    con.window.y1 <= con.cursorY && con.cursorY <= con.window.y2,
                "the console's cursor is outside its window");
-    // The stack's own complaints: the program opened a seventh window or
-    // closed one it had not opened.
-    FUZZ_CHECK(!Shows(con.screen, "Too many Windows!"), "a seventh window was opened");
-    FUZZ_CHECK(!Shows(con.screen, "No Window To Remove!"), "a window was closed twice");
 }
 
 }  // namespace

@@ -72,14 +72,20 @@ void LayOut(const ScratchFolder& folder, const Input& input) {
 }
 
 // How many inputs were run as key scripts and how many were no key script,
-// told when the fuzzer ends, so that a run's figure counts only the first.
+// told every so often and at the end, so that a run's figure counts only
+// the first (libFuzzer ends its runs without the destructors).
 struct Counts {
     long scripts = 0;
     long refused = 0;
-    ~Counts() {
+    void Tell() const {
         std::fprintf(stderr, "keys target: %ld key scripts run, %ld inputs were no key script\n",
                      scripts, refused);
     }
+    void Count(bool script) {
+        ++(script ? scripts : refused);
+        if ((scripts + refused) % 10000 == 0) Tell();
+    }
+    ~Counts() { Tell(); }
 };
 
 Counts& TheCounts() {
@@ -98,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         keys = ParseKeyScript(input.script);
     } catch (const KeyScriptError&) {
-        ++fuzz::TheCounts().refused;
+        fuzz::TheCounts().Count(false);
         return -1;  // not a key script: the fuzzer keeps no such input
     }
-    ++fuzz::TheCounts().scripts;
+    fuzz::TheCounts().Count(true);
     if (keys.size() > fuzz::kMostKeys) keys.resize(fuzz::kMostKeys);
     fuzz::LayOut(folder, input);
     const fuzz::WorkingIn workingIn(folder);
