@@ -200,7 +200,7 @@ std::string ExportDataTable(const ChartDocument& doc) {
     auto cell = [](std::string_view cp437) { return CsvCell(Cp437ToUtf8(cp437)); };
     // An empty line is no record to a reader: a row with nothing in it at
     // all says so with an empty quoted cell.
-    auto line = [](std::string row) { return (row.empty() ? "\"\"" : row) + "\r\n"; };
+    auto line = [](const std::string& row) { return (row.empty() ? "\"\"" : row) + "\r\n"; };
     std::string header;
     for (int k = 1; k <= sets; ++k)
         header += "," + cell(doc[slots::SetLabel(k)]);
