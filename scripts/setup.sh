@@ -13,6 +13,7 @@ packages=(
   gnuplot-nox locales
   libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   clang-format clang-tidy shellcheck
+  clang libclang-rt-dev
   libcsv-dev
 )
 

@@ -2,8 +2,9 @@
 # Sets everything up and runs the whole test suite twice: a normal build, and
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer; between them
 # the static checks (formatting, shellcheck, layers, clang-tidy) and the
-# Debian package (built, installed, run and removed again). CHARVO_JOBS
-# limits the parallel jobs (default: every core).
+# Debian package (built, installed, run and removed again); then the fuzz
+# targets, built with clang, a minute each. CHARVO_JOBS limits the parallel
+# jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -27,3 +28,6 @@ bash "$root/scripts/package_test.sh" "$jobs"
 echo "== sanitizer build =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCHARVO_SANITIZE=ON
+echo "== fuzzing =="
+# Each target a minute, all at once; any crash, leak or hang fails.
+bash "$root/scripts/fuzz.sh" 60

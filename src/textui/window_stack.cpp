@@ -119,7 +119,10 @@ void OpenFrame(Console& con, WindowStack& stack, const FrameSpec& frame) {
     const int style = frame.style;
     const int level = stack.FrameLevel;
     // Six saved screens are all there is; a seventh open would overwrite memory.
-    if (level > kMaxWindows) return;
+    if (level > kMaxWindows) {
+        ++stack.refusedOpens;
+        return;
+    }
     FrameLevelState& saved = stack.levels[level];
     saved.savedX = ConsoleWhereX(con);
     saved.savedY = ConsoleWhereY(con);
@@ -159,6 +162,7 @@ void CloseFrame(Console& con, WindowStack& stack) {
 
 void OpenWindow(Console& con, WindowStack& stack, const WindowSpec& w) {
     if (stack.WindowCount >= kMaxWindows) {
+        ++stack.refusedOpens;
         ConsoleWrite(con, "\a\aToo many Windows!");
         ConsoleWriteLine(con);
         return;
@@ -177,6 +181,7 @@ void OpenWindow(Console& con, WindowStack& stack, const WindowSpec& w) {
 
 void CloseWindow(Console& con, WindowStack& stack) {
     if (stack.WindowCount == 0) {
+        ++stack.refusedCloses;
         ConsoleWrite(con, "\a\aNo Window To Remove!");
         ConsoleWriteLine(con);
         return;

@@ -28,6 +28,11 @@ struct WindowStack {
     std::uint8_t WindowShadow = 0;            // 9: windows get a shadow
     std::uint8_t WindowExplode = 0;           // non-zero: windows open from the centre
     int explodeSteps = 0;                     // frames drawn by the last OpenFrame
+    // Calls the stack refused, each a fault of its caller: an OpenWindow or
+    // OpenFrame past six, a CloseWindow with none open. Counted for the checks the
+    // fuzzed runs make, as the messages alone could also be typed text.
+    int refusedOpens = 0;
+    int refusedCloses = 0;
 };
 
 void InitWindows(Console& con, WindowStack& stack, std::uint8_t attr);

@@ -54,6 +54,7 @@ TEST(CsvTableTest, QuotesDelimitersAndCodePage437) {
         {",A\n\"x, y\",1\n", "x, y"},                  // quoted delimiter
         {",A\n\"say \"\"hi\"\"\",1\n", "say \"hi\""},  // doubled quotes
         {";A;B\nx,5;1;2\n", "x,5"},                    // semicolons: a comma is text
+        {"\r\n\n;A;B\nx,5;1;2\n", "x,5"},              // from the first record, not line
         {"\tA\tB\n a,b\t1\t2\n", "a,b"},               // tabs: a comma is text
         {",A\n  Jan  ,1\n", "Jan"},                    // blanks around a plain cell go
         {",A\n\"  Jan\",1\n", "  Jan"},                // quoted blanks stay
@@ -155,6 +156,9 @@ TEST(CsvTableTest, ExportThenImportGivesTheSameDocument) {
         ",\"  padded \",\"q\"\"uote\"\nCaf\xC3\xA9,1.5,-2\n\xE2\x98\xBA\xE2\x99\xA5,3,\n",
         ",A\n,\n,\nlast,\n",  // names only, with empty rows between
         ",\n",                // no sets, no items
+        // A label with other delimiters than the comma in it: unquoted, it
+        // would make the reader take those for the delimiter.
+        "\n\nx,\"5;1;2;;\",\"a\tb\"\nJan,1,2\n",
     };
     for (const char* input : inputs) {
         const ChartDocument first = Imported(input);

@@ -233,6 +233,7 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
     GotoScreen(con, 1, 1);
     CloseWindow(con, stack);
     EXPECT_EQ(Text(1, 1, 20), "No Window To Remove!");
+    EXPECT_EQ(stack.refusedCloses, 1);
     EXPECT_EQ(stack.FrameLevel, 1);
     EXPECT_EQ(display.Tones().size(), 4u);  // two bells, each tone then silence
 
@@ -258,6 +259,7 @@ TEST_F(WindowStackTest, SeventhWindowAndCloseWithNoneAreRefusedWithMessage) {
                 .frameKind = 2});
     EXPECT_EQ(stack.WindowCount, 6);
     EXPECT_EQ(stack.FrameLevel, level);
+    EXPECT_EQ(stack.refusedOpens, 1);
     // Only the message changed the screen, written at the cursor in the top window.
     TextScreen expected = six;
     WriteAt(expected, "Too many Windows!", 8, 8, 0x20);
@@ -268,6 +270,7 @@ TEST_F(WindowStackTest, OpenFrameBeyondSixLevelsDoesNotOverrun) {
     for (int i = 0; i < 8; ++i)
         OpenFrame(con, stack, {.rect = {2, 2, 20, 8}, .attr = 0x20, .frameAttr = 0x70, .style = 2});
     EXPECT_EQ(stack.FrameLevel, 7);
+    EXPECT_EQ(stack.refusedOpens, 2);
     for (int i = 0; i < 9; ++i)
         CloseFrame(con, stack);
     EXPECT_EQ(stack.FrameLevel, 1);

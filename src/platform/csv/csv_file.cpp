@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -9,8 +10,10 @@ namespace charvo {
 
 namespace {
 
-// The delimiter the first record uses most, quotes honoured.
+// The delimiter the first record uses most, quotes honoured. Empty lines
+// before it are no record, and say nothing about the delimiter.
 char FindDelimiter(std::string_view bytes) {
+    bytes.remove_prefix(std::min(bytes.find_first_not_of("\r\n"), bytes.size()));
     std::array<int, 3> counts{};  // comma, semicolon, tab
     bool quoted = false;
     for (char c : bytes) {
@@ -86,8 +89,10 @@ std::variant<CsvTable, CsvProblem> ReadCsv(std::string_view bytes) {
 std::string CsvCell(std::string_view text, char delimiter) {
     const bool edgeBlank = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
                                              text.back() == ' ' || text.back() == '\t');
-    const bool special =
-        text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+    // Every delimiter a reader may take is quoted, not only this one: the
+    // reader picks the delimiter its first record holds most.
+    const bool special = text.find_first_of(std::string{delimiter, ',', ';', '\t', '"', '\r',
+                                                        '\n'}) != std::string_view::npos;
     if (!edgeBlank && !special) return std::string(text);
     std::string cell = "\"";
     for (char c : text) {

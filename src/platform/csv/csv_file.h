@@ -31,8 +31,8 @@ struct CsvProblem {
 std::variant<CsvTable, CsvProblem> ReadCsv(std::string_view bytes);
 
 // One cell as a CSV file holds it: in quotes, its quotes doubled, when it
-// holds the delimiter, a quote or a line end, or starts or ends with a
-// blank that a reader would drop.
+// holds a delimiter (any of the three ReadCsv may pick), a quote or a line
+// end, or starts or ends with a blank that a reader would drop.
 std::string CsvCell(std::string_view text, char delimiter = ',');
 
 }  // namespace charvo
