@@ -215,6 +215,13 @@ constexpr Slot<40> NoteText(int note) {
 inline constexpr int kStoreLines = 885;
 SlotRef StoreSlot(int k);
 
+// Whether a slot's text may hold the byte and still read back whole: a line
+// end would split its line of the save file, and a Ctrl-Z (the glyph "→")
+// ends the file when it is read, losing every slot after it.
+constexpr bool StorableInSlot(std::uint8_t byte) {
+    return byte != '\n' && byte != '\r' && byte != 0x1A;
+}
+
 // The annotation modes as the menus store them.
 enum class AnnotationMode { DoNotDisplay = 1, Internal, External, Both };
 // The mode a slot text holds; anything but "2", "3" or "4" annotates nothing.

@@ -29,7 +29,6 @@ constexpr int kItems = 60;
 constexpr int kMaxScroll = kItems - kVisibleItems;
 constexpr int kColumns = 7;
 constexpr int kFieldWidth = 9;
-constexpr std::uint8_t kLineFeed = 10;
 
 const char kTitle[] =
     "  INPUT DATA MODE (Use \x18/\x19/\x1A/\x1B/PgUp/PgDn/Home/End to move around the form.)   ";
@@ -266,9 +265,8 @@ EditEnd ExtendedKey(EntryContext p, const std::string& typed, std::uint8_t scan)
 }
 
 void TypeCharacter(EntryContext p, std::string& typed, std::uint8_t c) {
-    const bool accepted = IsNumberField(p.run)
-                              ? (c >= '0' && c <= '9') || c == '-' || c == '.'
-                              : c != kLineFeed;  // a line end would split a save-file line
+    const bool accepted =
+        IsNumberField(p.run) ? (c >= '0' && c <= '9') || c == '-' || c == '.' : StorableInSlot(c);
     if (accepted && typed.size() < kFieldWidth) {
         typed += static_cast<char>(c);
     } else {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "document/document_slots.h"
 #include "entry/entry_context.h"
 #include "menus/help.h"
 #include "menus/menu_navigation.h"
@@ -22,7 +23,6 @@ constexpr int kEntryCount = 60;
 constexpr int kMaxScroll = kEntryCount - kScrollingCount;
 constexpr int kLabelWidth = 9;
 constexpr int kHelpTopic = 9;
-constexpr std::uint8_t kLineFeed = 10;
 
 // Entries a form can reach: all 60 of the run when it scrolls, else its lines.
 int ReachableEntries(const EntryForm& f) {
@@ -53,8 +53,7 @@ bool Accepted(char mode, std::uint8_t c) {
         case EntryMode::Whole:
             return digit || c == '-';
         default:
-            // A line end inside a slot would split its line of the save file.
-            return c != kLineFeed;
+            return StorableInSlot(c);
     }
 }
 
@@ -283,7 +282,7 @@ void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top) {
         }
         if (IsEsc(key)) break;
         const bool erase = IsPlainKey(key, Key::Backspace) && !typed.empty();
-        const bool add = !key.extended && key.code != Key::Backspace && key.code != kLineFeed &&
+        const bool add = !key.extended && key.code != Key::Backspace && StorableInSlot(key.code) &&
                          static_cast<int>(typed.size()) < kLabelWidth;
         if (erase) {
             typed.pop_back();

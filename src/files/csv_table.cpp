@@ -55,12 +55,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// Bytes the save file cannot hold inside a slot: a line end would split its
-// line, and Ctrl-Z (the glyph "→") would end the file when it is read.
-bool Storable(std::uint8_t byte) {
-    return byte != '\r' && byte != '\n' && byte != 0x1A;
-}
-
 // One cell read into the text a slot holds, or nothing with a problem told.
 class CellReader {
   public:
@@ -76,7 +70,7 @@ class CellReader {
                 report_.notes.push_back(Where(row, column) + "the character " + CodePoint(c) +
                                         " has no code page 437 form; written as \"?\"");
                 text += '?';
-            } else if (!Storable(*byte)) {
+            } else if (!StorableInSlot(*byte)) {
                 return Refuse(row, column,
                               "a line end or the character " + CodePoint(c) +
                                   " cannot be stored in a document");

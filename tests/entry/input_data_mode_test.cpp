@@ -132,6 +132,7 @@ TEST(InputDataModeTest, Storing) {
         {"<Right><Down><Down>12<Down>", 3, "12", 0},  // set 1, item 3
         {"<Right>1x-.<Down>", 1, "1-.", 1},           // a letter in a value beeps
         {"Apple pie<Down>", 361, "Apple pie", 0},     // names take letters and blanks
+        {"Up→down<Down>", 361, "Updown", 1},          // no Ctrl-Z: it would end the file
         {"1234567890<Down>", 361, "123456789", 1},
         {"<Right>1234567890<Down>", 1, "123456789", 1},
         {"<Right><Up>Sales<Enter>", 421, "Sales", 0},

@@ -155,6 +155,9 @@ TEST(MultipleEntryTest, AcceptedCharactersPerMode) {
         {kFonts, "23<Enter>", 1, "2", 1},                 // width 1, table Slot1
         {kNames, "Lemon 1<Enter>2/", 361, "Lemon 1", 0},  // letters and L; "/" leaves
         {kNames, "a.b-C<Enter>", 361, "a.b-C", 0},
+        // "◙" and "→" are the line feed and the Ctrl-Z: the save file
+        // could not give them back, nor anything after a Ctrl-Z.
+        {kNames, "a◙b→c<Enter>", 361, "abc", 2},
     };
     for (const Case& c : cases) {
         FormRun f(std::string(c.keys) + "<Esc>");
@@ -381,6 +384,7 @@ TEST(MultipleEntryTest, SetLabel) {
         {"L1234567890<Enter><Esc>", "123456789", 1},
         {"L<F1>x/y<Enter><Esc>", "x/y", 1},  // "/" is a character here
         {"4LQ<Enter>5<Enter><Esc>", "Q", 0},
+        {"LA→B<Enter><Esc>", "AB", 1},  // no Ctrl-Z: it would end the file
     };
     for (const Case& c : cases) {
         FormRun f(c.keys);
