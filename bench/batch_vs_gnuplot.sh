@@ -12,13 +12,8 @@ documents=${2:-1000}
 charts=${3:-200}
 rounds=${ROUNDS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
-peer=${CHARVO_PEER_DIR:-$here/../../shared/bench/peer}
-[[ -f $peer/bars.gp ]] || { echo "no peer workload at $peer" >&2; exit 2; }
-command -v gnuplot >/dev/null || { echo "gnuplot is needed (gnuplot-nox)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$peer/bars.dat" "$peer/bars.gp" "$work/"
+# shellcheck source=bench/peer_workload.sh
+source "$here/peer_workload.sh"
 cd "$work"
 mkdir docs
 types=(A B C D E F G H I J K L M)

@@ -6,13 +6,8 @@ set -euo pipefail
 charvo=$(readlink -f "${1:?usage: $0 PATH/TO/charvo [RUNS]}")
 runs=${2:-30}
 here=$(cd "$(dirname "$0")" && pwd)
-peer=${CHARVO_PEER_DIR:-$here/../../shared/bench/peer}
-[[ -f $peer/bars.gp ]] || { echo "no peer workload at $peer" >&2; exit 2; }
-command -v gnuplot >/dev/null || { echo "gnuplot is needed (gnuplot-nox)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$peer/bars.dat" "$peer/bars.gp" "$work/"
+# shellcheck source=bench/peer_workload.sh
+source "$here/peer_workload.sh"
 
 # The same data as a document.
 python3 "$here/bars_document.py" "$work/bars.dat" "$work/BARS.CVO"

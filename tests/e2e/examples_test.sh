@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The example documents: each exports a chart that draws (a 640x350 PNG with
 # ink of several colours over much of it), the generator still makes them
-# as committed, the Data Screen of one makes a picture, and a print of one from the running program to a .pdf
-# printer target is a one-page PDF of the sheet asked for.
+# as committed, the Data Screen of one makes a picture, and a print of one
+# from the running program to a .pdf printer target is a one-page PDF of the
+# sheet asked for.
 # Usage: examples_test.sh PATH/TO/charvo
 set -euo pipefail
 charvo=$(realpath "$1")

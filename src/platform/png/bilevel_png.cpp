@@ -4,26 +4,13 @@
 
 #include <array>
 #include <cmath>
-#include <string_view>
+#include <new>
+
+#include "platform/png/png_chunks.h"
 
 namespace charvo {
 
 namespace {
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void Chunk(std::vector<std::uint8_t>& out, std::string_view type,
-           const std::vector<std::uint8_t>& data) {
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
-    Put32(out, static_cast<std::uint32_t>(crc));
-}
 
 // The rows packed eight pixels a byte, the first in the high bit, each row
 // after its filter byte (none): a sheet is mostly white, which deflate
@@ -44,27 +31,31 @@ std::vector<std::uint8_t> PackedRows(const BilevelPicture& p) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBilevelPng(const BilevelPicture& picture) {
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    Put32(header, static_cast<std::uint32_t>(picture.width));
-    Put32(header, static_cast<std::uint32_t>(picture.height));
-    header.insert(header.end(), {1, 0, 0, 0, 0});  // 1 bit, grey, deflate, no filter, no interlace
-    Chunk(out, "IHDR", header);
+    using namespace png_chunks;
+    std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+    std::size_t chunk = BeginChunk(out, "IHDR");
+    PutBigEndian(out, static_cast<std::uint32_t>(picture.width));
+    PutBigEndian(out, static_cast<std::uint32_t>(picture.height));
+    out.insert(out.end(), {1, 0, 0, 0, 0});  // 1 bit, grey, deflate, no filter, no interlace
+    EndChunk(out, chunk);
 
-    std::vector<std::uint8_t> physical;
+    chunk = BeginChunk(out, "pHYs");
     const auto perMetre = static_cast<std::uint32_t>(std::lround(picture.dotsPerInch / 0.0254));
-    Put32(physical, perMetre);
-    Put32(physical, perMetre);
-    physical.push_back(1);  // the unit is the metre
-    Chunk(out, "pHYs", physical);
+    PutBigEndian(out, perMetre);
+    PutBigEndian(out, perMetre);
+    out.push_back(1);  // the unit is the metre
+    EndChunk(out, chunk);
 
     const std::vector<std::uint8_t> rows = PackedRows(picture);
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::vector<std::uint8_t> packed(size);
-    compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 6);
-    packed.resize(size);
-    Chunk(out, "IDAT", packed);
-    Chunk(out, "IEND", {});
+    // With room for the bound, only a lack of memory makes it fail.
+    if (compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 6) != Z_OK)
+        throw std::bad_alloc();
+    chunk = BeginChunk(out, "IDAT");
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    EndChunk(out, chunk);
+    EndChunk(out, BeginChunk(out, "IEND"));
     return out;
 }
 

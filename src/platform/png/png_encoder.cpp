@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/png/png_chunks.h"
+
 namespace charvo {
 
 namespace {
@@ -267,35 +269,14 @@ void DeflateImage(int rowBytes, int height, Pack pack, BitWriter& bits, uLong* a
     bits.PadToByte();
 }
 
-void PutBigEndian(std::vector<std::uint8_t>& png, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// A chunk is its length, its type, its data and a CRC of type and data;
-// the length is filled in when the data is complete.
-std::size_t BeginChunk(std::vector<std::uint8_t>& png, const char* type) {
-    const std::size_t start = png.size();
-    PutBigEndian(png, 0);
-    png.insert(png.end(), type, type + 4);
-    return start;
-}
-
-void EndChunk(std::vector<std::uint8_t>& png, std::size_t start) {
-    const auto length = static_cast<std::uint32_t>(png.size() - start - 8);
-    for (int i = 0; i < 4; ++i)
-        png[start + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
-    PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, &png[start + 4], length + 4)));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const GraphicsFrame& frame, int scale) {
+    using namespace png_chunks;
     scale = std::clamp(scale, 1, kMaxScale);
     std::vector<std::uint8_t> png;
     png.reserve(16384);  // a chart is a few kilobytes
-    const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.insert(png.end(), std::begin(signature), std::end(signature));
+    png.insert(png.end(), std::begin(kSignature), std::end(kSignature));
 
     std::size_t chunk = BeginChunk(png, "IHDR");
     PutBigEndian(png, static_cast<std::uint32_t>(kWidth * scale));
