@@ -3,11 +3,14 @@
 // file, and a temporary file a kill leaves behind neither changes what the
 // next start reads nor outlives that start's Save.
 //
-// The moments come from ptrace, so they are the same on every run and need
-// no clock: the program stops at each system call, and a kill lands after
-// the k-th stop of the save plus up to d single-stepped instructions (never
-// past the next system call), with k spread evenly over every stop of the
-// save and d over the code between two stops.
+// The moments come from ptrace, so they need no clock, and they are counted
+// from the save itself in the run being stopped: the program stops at each
+// system call, the save begins at its check that the document may be
+// written, and a kill lands after the k-th stop from there plus up to d
+// single-stepped instructions (never past the next system call), with k
+// spread evenly over every stop of the save and d over the code between two
+// stops. Start-up differs from run to run (the loader, the allocator), so
+// counting from the exec would land elsewhere on a loaded machine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,10 +42,7 @@ constexpr int kKills = 240;
 // Instructions single-stepped past a stop at most, short of the next
 // system call: more than lie between most calls of the save.
 constexpr int kMostSteps = 4000;
-// Stops before the temporary file is made and after the rename that still
-// count as the save: the stat of the old file, the sweep for stale
-// temporary files, and the folder's sync.
-constexpr int kStopsBefore = 16;
+// Stops after the rename that still count as the save: the folder's sync.
 constexpr int kStopsAfter = 12;
 constexpr int kTracedChildFailed = 97;
 
@@ -185,21 +185,39 @@ std::vector<std::string> Arguments(const fs::path& keys, bool withDocument) {
     return args;
 }
 
-// Where the save lies among the program's system call stops.
-struct SaveStops {
-    int first = 0;  // of the stops counted from the exec
-    int last = 0;
-};
-
 bool IsRename(unsigned long long call) {
     return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2;
 }
 
-// One whole traced run, to find the stop that makes the temporary file and
-// the one that renames it over the document.
-std::optional<SaveStops> FindSave(const fs::path& dir, const fs::path& keys) {
+// The save's first call of its own: access(DOCUMENT, W_OK), which nothing
+// before it in the run makes.
+bool IsSaveStart(const TracedRun& run) {
+    if (!run.AtEntry()) return false;
+    const user_regs_struct r = run.Registers();
+    unsigned long long path = 0, mode = 0;
+    if (r.orig_rax == SYS_access) {
+        path = r.rdi, mode = r.rsi;
+    } else if (r.orig_rax == SYS_faccessat || r.orig_rax == SYS_faccessat2) {
+        path = r.rsi, mode = r.rdx;
+    } else {
+        return false;
+    }
+    return mode == W_OK && run.StringAt(path).ends_with("DOC.CVO");
+}
+
+// Runs to the entry stop of the save's first call; false when the program
+// ended without saving.
+bool RunToSave(TracedRun& run) {
+    while (run.NextStop())
+        if (IsSaveStart(run)) return true;
+    return false;
+}
+
+// One whole traced run, to find how many stops after its first one the save
+// lasts: to its rename over the document, and the folder's sync after it.
+std::optional<int> SaveLength(const fs::path& dir, const fs::path& keys) {
     TracedRun run(dir, Arguments(keys, false));
-    if (!run.traced()) return std::nullopt;
+    if (!run.traced() || !RunToSave(run)) return std::nullopt;
     std::optional<int> created;
     std::optional<int> renamed;
     for (int stop = 1; run.NextStop(); ++stop) {
@@ -211,7 +229,7 @@ std::optional<SaveStops> FindSave(const fs::path& dir, const fs::path& keys) {
         if (IsRename(r.orig_rax) && created && !renamed) renamed = stop;
     }
     if (!created || !renamed) return std::nullopt;
-    return SaveStops{std::max(1, *created - kStopsBefore), *renamed + 1 + kStopsAfter};
+    return *renamed + 1 + kStopsAfter;
 }
 
 std::vector<fs::path> TemporaryFiles(const fs::path& dir) {
@@ -228,11 +246,11 @@ struct Moment {
     int steps;
 };
 
-Moment MomentOf(int n, const SaveStops& save) {
-    const int stops = save.last - save.first + 1;
+Moment MomentOf(int n, int saveStops) {
+    const int stops = saveStops + 1;
     std::uint32_t mix = static_cast<std::uint32_t>(n) * 2654435761U;
     mix ^= mix >> 15;
-    return {save.first + n * stops / kKills, static_cast<int>(mix % kMostSteps)};
+    return {n * stops / kKills, static_cast<int>(mix % kMostSteps)};
 }
 
 TEST(KillDuringSaveTest, DocumentIsOldOrNewAndLeftoversDoNotMatter) {
@@ -246,7 +264,7 @@ TEST(KillDuringSaveTest, DocumentIsOldOrNewAndLeftoversDoNotMatter) {
 
     const std::string oldBytes = OldDocument();
     dir.Write("DOC.CVO", oldBytes);
-    const std::optional<SaveStops> save = FindSave(dir.path(), keys);
+    const std::optional<int> save = SaveLength(dir.path(), keys);
     if (!save) {
         // Either no ptrace here (a container may forbid it) or no save seen.
         TracedRun probe(dir.path(), {"/bin/true"});
@@ -264,10 +282,17 @@ TEST(KillDuringSaveTest, DocumentIsOldOrNewAndLeftoversDoNotMatter) {
         {
             TracedRun run(dir.path(), Arguments(keys, false));
             ASSERT_TRUE(run.traced());
-            bool running = true;
-            for (int stop = 1; stop <= at.stop && running; ++stop)
+            ASSERT_TRUE(RunToSave(run)) << "kill " << n << ": the program ended without saving";
+            bool running = true, renamed = false;
+            for (int stop = 1; stop <= at.stop && running; ++stop) {
                 running = run.NextStop();
-            ASSERT_TRUE(running) << "the program ended before stop " << at.stop;
+                renamed =
+                    renamed || (running && run.AtEntry() && IsRename(run.Registers().orig_rax));
+            }
+            // A run a few calls shorter than the first may end among the
+            // last moments, but never before its rename.
+            ASSERT_TRUE(running || renamed)
+                << "kill " << n << ": the program ended before stop " << at.stop << " of the save";
             run.StepWithinGap(at.steps);
             run.Kill();
         }
