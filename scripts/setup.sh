@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
-  libchafa-dev libglib2.0-dev libsdl2-dev libpng-dev zlib1g-dev
+  libchafa-dev libglib2.0-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   console-setup-linux hershey-fonts-data
   tmux xvfb python3
   xterm mlterm kitty x11-apps xdotool

@@ -50,7 +50,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 # them, so that none of their types crosses into the program: a header
 # (the first part of its path, without ".h") -> the layer that may include it.
 LIBRARIES = {
-    "SDL": "platform/window", "SDL2": "platform/window",
+    "SDL": "platform/window", "SDL2": "platform/window", "X11": "platform/window",
     "cairo": "platform/paper", "cairo-pdf": "platform/paper",
     "curses": "platform/terminal", "ncurses": "platform/terminal",
     "ncursesw": "platform/terminal", "chafa": "platform/terminal",

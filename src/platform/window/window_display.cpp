@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/window/tone_synth.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/x11_errors.h"
 
 namespace charvo {
 
@@ -323,6 +324,7 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
     // SDL would load OpenGL to find out whether to draw it as a texture, and
     // a software OpenGL keeps a dozen threads busy for every blink.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!x11.empty()) window::IgnoreWakeUpsToDestroyedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
