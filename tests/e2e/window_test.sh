@@ -7,6 +7,8 @@
 # exits 2. Skipped (77) where Xvfb or the X tools are missing.
 # Usage: window_test.sh PATH/TO/charvo
 set -u
+# xdotool types "A€B" as UTF-8 only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 CHARVO=$(readlink -f "${1:?usage: $0 PATH/TO/charvo}")
 TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_tools.py"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/charvo-window.XXXXXX")
@@ -46,11 +48,12 @@ code=$?
 grep -q "no X11 or Wayland display" "$WORK/stderr" || fail "the message does not name the cause"
 : >"$WORK/stderr"
 
-# --- An X server of our own, on a display number it picks itself.
+# --- An X server of our own, on a display number it picks itself; -noreset,
+# or it resets when the last client leaves and refuses the next one meanwhile.
 for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do
     [[ -s $WORK/display ]] && break

@@ -31,6 +31,7 @@ x11_skip() {
 
 x11_fail() {
     echo "FAIL: $*"
+    [[ -s $X11_WORK/xvfb.log ]] && { echo "--- the X server:"; tail -n 20 "$X11_WORK/xvfb.log"; }
     [[ -f $X11_LOG ]] && { echo "--- the program's report:"; cat "$X11_LOG"; }
     exit 1
 }
@@ -43,10 +44,12 @@ x11_need() {
 }
 
 # Never the session's DISPLAY: a server of our own on a display it picks.
+# -noreset: by default the server resets when its last client leaves, and a
+# client that connects meanwhile (the next xdotool) is refused.
 x11_start_server() {
     x11_need Xvfb
     unset DISPLAY
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$X11_WORK/display" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$X11_WORK/display" \
         2>"$X11_WORK/xvfb.log" &
     X11_PIDS+=($!)
     for _ in $(seq 100); do
