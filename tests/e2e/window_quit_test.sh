@@ -41,8 +41,9 @@ quit_once() {
     if [[ $2 == keys ]]; then
         xdotool key --delay 0 Escape Escape slash q q
     else
-        python3 "$TOOLS" close "$window" && python3 "$TOOLS" close "$window" ||
+        if ! python3 "$TOOLS" close "$window" || ! python3 "$TOOLS" close "$window"; then
             x11_fail "round $1: cannot send the close requests"
+        fi
     fi
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || break
