@@ -11,15 +11,28 @@ cd "$root"
 build=${1:-build}
 failed=0
 
+# The files are found on disk, not asked of git: a release tarball or a
+# Debian source tree has no .git.
+sources() {
+    local folder
+    for folder in "$@"; do
+        [[ -d $folder ]] && find "$folder" -type f \( -name '*.cpp' -o -name '*.h' \)
+    done | LC_ALL=C sort
+}
+
 hook=false
 [[ $(basename "$0") == pre-commit ]] && hook=true
 if $hook; then
     mapfile -t cxx < <(git diff --cached --name-only --diff-filter=ACM -- '*.cpp' '*.h')
 else
-    mapfile -t cxx < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-        'bench/*.cpp' 'bench/*.h')
+    mapfile -t cxx < <(sources src tests bench)
+    # No sources found means a wrong folder, not a clean tree.
+    ((${#cxx[@]})) || { echo "check: no C++ sources under $root"; exit 1; }
 fi
-mapfile -t shells < <(git ls-files -- 'scripts/*.sh' 'tests/*.sh' 'bench/*.sh' 'tools/*.sh' .ci/run)
+mapfile -t shells < <({
+    find scripts tests bench tools -type f -name '*.sh'
+    echo .ci/run
+} | LC_ALL=C sort)
 
 step() { printf '== %s\n' "$1"; }
 
