@@ -83,7 +83,7 @@ graph_and_back() {
     e2e_wait_cells 3 72 "Stay"
     e2e_tmux send-keys -t "$E2E_PANE" q
     e2e_wait_text "RESTORED-0"
-    e2e_tmux kill-server
+    e2e_stop_server
 }
 
 # 16 colours: bright yellow is SGR 93 (or 103 as a background).

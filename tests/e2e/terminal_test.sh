@@ -66,7 +66,7 @@ e2e_wait_cells 6 4 "30."
 e2e_expect_cells 24 1 "║$E2E_DATA_LEGEND║" "legend after scrolling"
 
 e2e_sigterm_and_check_restored
-e2e_tmux kill-server
+e2e_stop_server
 
 # --- 2. A document named at start ------------------------------------------
 mkdir "$E2E_WORK/doc"
@@ -96,7 +96,7 @@ e2e_wait_cells 20 4 "16.│Fifteenth│"
 e2e_expect_cells 6 4 " 2.│South    │-3       │" "item 2 after Down"
 
 e2e_sigterm_and_check_restored
-e2e_tmux kill-server
+e2e_stop_server
 
 # --- 3. A terminal type with 8 colours: bright colours through bold --------
 E2E_TERM=screen e2e_start "$E2E_WORK/empty"

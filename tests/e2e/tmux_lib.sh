@@ -17,9 +17,24 @@ E2E_SOCKET="$E2E_WORK/tmux-socket"
 E2E_PANE="e2e"
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
+E2E_SERVER_PID=
+
+# e2e_stop_server: ends the tmux server and waits (up to 10 s) until its
+# process is gone. kill-server returns at once; a new session started while
+# the old server still shuts down meets it at the socket and fails with
+# "server exited unexpectedly".
+e2e_stop_server() {
+    e2e_tmux kill-server 2>/dev/null
+    [[ -n $E2E_SERVER_PID ]] || return 0
+    for _ in $(seq 100); do
+        kill -0 "$E2E_SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    E2E_SERVER_PID=
+}
 
 e2e_cleanup() {
-    e2e_tmux kill-server 2>/dev/null
+    e2e_stop_server
     rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
@@ -53,9 +68,29 @@ e2e_start() {
         echo 'sleep 60'
     } >"$E2E_WORK/run.sh"
     rm -f "$E2E_WORK/go" "$E2E_WORK/pid"
-    e2e_tmux new-session -d -s "$E2E_PANE" -x 80 -y 25 \
-        "env TERM=${E2E_TERM:-xterm-256color} LC_ALL=${E2E_LC_ALL:-C.UTF-8} sh '$E2E_WORK/run.sh'" ||
-        e2e_fail "tmux did not start"
+    e2e_stop_server
+    # A loaded machine may still be ending an earlier server of ours; a few
+    # tries within about 10 s, then the reason.
+    local try
+    for try in $(seq 20); do
+        e2e_tmux new-session -d -s "$E2E_PANE" -x 80 -y 25 \
+            "env TERM=${E2E_TERM:-xterm-256color} LC_ALL=${E2E_LC_ALL:-C.UTF-8} sh '$E2E_WORK/run.sh'" \
+            2>"$E2E_WORK/tmux.err" && break
+        ((try == 20)) && e2e_no_tmux
+        sleep 0.5
+    done
+    E2E_SERVER_PID=$(e2e_tmux display -p '#{pid}')
+}
+
+# Why tmux could not start: without pseudo-terminals (a chroot with no
+# /dev/pts mounted) the test cannot run here and skips; else it fails.
+e2e_no_tmux() {
+    if ! python3 -c 'import os; os.openpty()' 2>/dev/null; then
+        echo "SKIPPED: no pseudo-terminal can be opened here (is /dev/pts mounted?)"
+        exit 77
+    fi
+    echo "FAIL: tmux did not start: $(head -c 400 "$E2E_WORK/tmux.err")"
+    exit 1
 }
 
 e2e_go() { touch "$E2E_WORK/go"; }
