@@ -5,10 +5,10 @@
 set -u
 
 binary=$(realpath "${1:?usage: $0 /path/to/charvo}") || exit 1
-socket="charvo-idm-$$"
 work=$(mktemp -d)
 
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# The server's socket in our own folder, not in the machine's tmux folder.
+tmx() { tmux -S "$work/tmux-socket" -f /dev/null "$@"; }
 
 cleanup() {
     tmx kill-server >/dev/null 2>&1
