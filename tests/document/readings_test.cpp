@@ -5,8 +5,13 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
+
+#include "support/child_process.h"
+#include "support/headless_run.h"
 
 namespace charvo {
 namespace {
@@ -108,13 +113,25 @@ TEST(RealReadingTest, NegativeZeroReadsAsPlainZero) {
 }
 
 TEST(RealReadingTest, IgnoresTheLocaleDecimalComma) {
-    // A German locale would make strtod stop at the point; skip when none is installed.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
-    EXPECT_DOUBLE_EQ(RealReading("1.5"), 1.5);
-    EXPECT_EQ(RealReading("1,5"), 0.0);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    // A German locale would make strtod stop at the point. It is compiled
+    // into a scratch folder (LOCPATH), so none need be installed, and used
+    // in a child, so this process keeps its locale.
+    test::TempDir dir;
+    const std::string make = "localedef -i de_DE -f UTF-8 '" +
+                             (dir.path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const int made = std::system(make.c_str());
+    if (!std::filesystem::exists(dir.path() / "de_DE.UTF-8" / "LC_NUMERIC"))
+        GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 (exit " << made
+                     << "; the locales package has its sources)";
+    const int code = test::InChild([&] {
+        ::setenv("LOCPATH", dir.path().c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 1;
+        if (std::localeconv()->decimal_point != std::string(",")) return 2;
+        if (RealReading("1.5") != 1.5) return 3;
+        return RealReading("1,5") == 0.0 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0) << "1: the locale did not load, 2: its decimal point is no comma, "
+                          "3: \"1.5\" did not read as 1.5, 4: \"1,5\" read as a number";
 }
 
 }  // namespace

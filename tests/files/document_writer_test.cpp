@@ -9,6 +9,7 @@
 
 #include "document/chart_document.h"
 #include "files/document_file.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -111,12 +112,23 @@ TEST(WriteDocumentFileTest, RefusesWhatIsNoRegularFileOrHasNoFolder) {
 }
 
 TEST(WriteDocumentFileTest, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; see SaveFaultTest";
+    // Root may write any file, so the save runs as a plain user; the folder
+    // is open to everyone, so only the file's own rights stop it.
     TempDir dir;
     dir.Write("RO.CVO", "old");
+    fs::permissions(dir.path(), fs::perms(0777));
     fs::permissions(dir.path() / "RO.CVO", fs::perms(0444));
-    EXPECT_EQ(WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}), SaveResult::NotOpened);
+    const int code = test::InChild([&] {
+        if (!test::BecomePlainUser()) return test::kChildSkipped;
+        return WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}) == SaveResult::NotOpened
+                   ? 0
+                   : 1;
+    });
+    fs::permissions(dir.path(), fs::perms(0755));
+    if (code == test::kChildSkipped) GTEST_SKIP() << "cannot drop privileges";
+    EXPECT_EQ(code, 0) << "the save did not refuse the read-only file";
     EXPECT_EQ(ReadBytes(dir.path() / "RO.CVO"), "old");
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"RO.CVO"});
 }
 
 TEST(WriteDocumentFileTest, SaveRemovesWhatAKilledSaveOfTheDocumentLeft) {

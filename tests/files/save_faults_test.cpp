@@ -2,7 +2,6 @@
 // directory that may not be written. Each runs in a child process, which
 // takes the limit or the lesser rights, and reports through its exit code;
 // the parent then checks the disk.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "files/directory_browser.h"
 #include "files/document_file.h"
 #include "files/file_dialogs.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -31,31 +30,13 @@ using test::DocumentBytes;
 using test::ReadBytes;
 using test::TempDir;
 
-constexpr int kSkipped = 77;
-constexpr uid_t kNobody = 65534;
+using test::BecomePlainUser;
+using test::InChild;
+constexpr int kSkipped = test::kChildSkipped;
 
-// Runs `body` in a child process; its result is the exit code, -1 when the
-// child did not exit normally.
-int InChild(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 98;
-        try {
-            code = body();
-        } catch (...) {
-            code = 99;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Makes `dir` read-only for the child: root does not heed permission bits,
-// so a root child becomes the unprivileged user "nobody", for whom a folder
-// of root's with mode 0755 is read-only; anyone else gets mode 0555.
+// Makes `dir` read-only for the child: a root child becomes the plain user
+// "nobody", for whom a folder of root's with mode 0755 is read-only; anyone
+// else gets mode 0555.
 class ReadOnlyFolder {
   public:
     explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir) {
@@ -63,10 +44,7 @@ class ReadOnlyFolder {
     }
     ~ReadOnlyFolder() { fs::permissions(dir_, fs::perms(0755)); }
     // In the child, before the test body.
-    bool Enter() const {
-        if (!asRoot_) return true;
-        return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-    }
+    bool Enter() const { return BecomePlainUser(); }
 
   private:
     fs::path dir_;
@@ -155,9 +133,7 @@ TEST(SaveFaultTest, FileThatMayNotBeWrittenIsNotReplaced) {
     fs::permissions(dir.path(), fs::perms(0777));
     fs::permissions(dir.path() / "SALES.CVO", fs::perms(asRoot ? 0644 : 0444));
     const int code = InChild([&] {
-        if (asRoot &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            return kSkipped;
+        if (!BecomePlainUser()) return kSkipped;
         return FailedSaveChecks(dir.path(), kInvalidName);
     });
     fs::permissions(dir.path(), fs::perms(0755));
