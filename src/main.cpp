@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -13,6 +12,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/screen_dump.h"
+#include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/paper/paper_output.h"
 #include "platform/png/png_writer.h"
@@ -39,20 +39,6 @@ constexpr int kExitScriptEnded = 3;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "charvo: %s\n", message.c_str());
     return kExitUsage;
-}
-
-bool ReadWhole(const std::string& path, std::string& text) {
-    if (path == "-") {
-        char block[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
-            text.append(block, got);
-        return std::ferror(stdin) == 0;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return static_cast<bool>(in) || in.eof();
 }
 
 bool WriteDump(const std::string& path, const charvo::Console& con, std::string* error) {
@@ -99,8 +85,10 @@ bool WriteTextPng(const charvo::HeadlessDisplay& display, const std::string& pat
 
 int RunHeadless(const charvo::CommandLine& cl) {
     std::string script;
-    if (!ReadWhole(*cl.keysPath, script))
-        return Fail("cannot read key script " + charvo::EscapeForMessage(*cl.keysPath));
+    std::string reason;
+    if (!charvo::ReadInputFile(*cl.keysPath, script, reason))
+        return Fail("cannot read key script " + charvo::EscapeForMessage(*cl.keysPath) + ": " +
+                    reason);
     std::vector<charvo::KeyEvent> keys;
     try {
         keys = charvo::ParseKeyScript(script);

@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "charts/chart_session.h"
@@ -26,6 +27,7 @@
 #include "files/document_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/paper/paper_output.h"
 #include "platform/png/png_encoder.h"
@@ -301,6 +303,8 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+constexpr const char* kOutOfMemory = "not enough memory to draw it";
+
 int RunBatchJob(const BatchJob& job) {
     const std::optional<std::filesystem::path> here = CurrentFolder();
     if (!here) return Fail("the current folder cannot be read (was it removed?)");
@@ -338,20 +342,45 @@ int RunBatchJob(const BatchJob& job) {
     const std::size_t workers =
         std::min<std::size_t>(count, job.jobs > 0 ? static_cast<std::size_t>(job.jobs) : cores);
     std::atomic<std::size_t> next{0};
+    // One flag a document, each set by the one worker that took it.
+    std::vector<char> tried(count, 0);
+    // Memory can run out under a limit (ulimit -v): the document or the
+    // worker fails, never the process.
     auto work = [&] {
-        DocumentJob documentJob(job, reporter);
-        for (std::size_t i = next++; i < count; i = next++) {
-            if (runs[i]) failures[i] = documentJob.Run(names[i], outputs[i], prefixOf(i));
-            if (failures[i]) reporter.Line(prefixOf(i) + *failures[i]);
-            reporter.Done();
+        try {
+            DocumentJob documentJob(job, reporter);
+            for (std::size_t i = next++; i < count; i = next++) {
+                tried[i] = 1;
+                try {
+                    if (runs[i]) failures[i] = documentJob.Run(names[i], outputs[i], prefixOf(i));
+                } catch (const std::bad_alloc&) {
+                    failures[i] = kOutOfMemory;
+                }
+                if (failures[i]) reporter.Line(prefixOf(i) + *failures[i]);
+                reporter.Done();
+            }
+        } catch (const std::bad_alloc&) {
+            // This worker could not start; the others take its share.
         }
     };
     std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w)
-        threads.emplace_back(work);
+    for (std::size_t w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // A process or memory limit: the workers there are (this thread
+            // at the least) share the documents.
+            break;
+        }
+    }
     work();
     for (std::thread& t : threads)
         t.join();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tried[i] != 0) continue;
+        failures[i] = kOutOfMemory;
+        reporter.Line(prefixOf(i) + *failures[i]);
+    }
     reporter.Finish();
     const bool anyFailed =
         std::any_of(failures.begin(), failures.end(), [](const auto& f) { return f.has_value(); });
@@ -361,10 +390,10 @@ int RunBatchJob(const BatchJob& job) {
 int RunCsvImport(const CsvImportJob& job) {
     const std::optional<std::filesystem::path> here = CurrentFolder();
     if (!here) return Fail("the current folder cannot be read (was it removed?)");
-    std::ifstream in(job.csvPath, std::ios::binary);
-    if (!in) return Fail("cannot read " + EscapeForMessage(job.csvPath));
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return Fail("cannot read " + EscapeForMessage(job.csvPath));
+    std::string bytes;
+    std::string reason;
+    if (!ReadInputFile(job.csvPath, bytes, reason))
+        return Fail("cannot read " + EscapeForMessage(job.csvPath) + ": " + reason);
 
     const std::string file = PString<12>(job.name + ".CVO").str();
     if (!IsValidDocumentName(file)) return Fail(EscapeForMessage(file) + " is no document name");

@@ -139,6 +139,39 @@ TEST(BatchManyTest, OneRunWritesWhatSingleRunsWriteAndReportsTheUnreadable) {
     EXPECT_EQ(compared, kCount - 1);
 }
 
+TEST(BatchManyTest, AMemoryLimitFailsDocumentsNotTheProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here leaves";
+#endif
+    // Under a small address-space limit the workers' threads cannot start
+    // (their stacks), or drawing runs out: at every limit the batch ends by
+    // itself, each PNG written is whole and each one missing has its line.
+    TempDir dir;
+    std::string names;
+    for (int n = 0; n < 8; ++n) {
+        dir.Write("D" + std::to_string(n) + ".CVO", NumberedDocument(n));
+        names += " D" + std::to_string(n);
+    }
+    for (int megabytes = 24; megabytes <= 96; megabytes += 8) {
+        const int code =
+            RunInShell(dir, "rm -rf out; ulimit -v " + std::to_string(megabytes * 1024) +
+                                " && exec \"$CHARVO\" --export-png=out/ -j 8" + names);
+        EXPECT_TRUE(code == 0 || code == 2) << megabytes << " MB: exit " << code;
+        const std::string err = Stderr(dir);
+        for (int n = 0; n < 8; ++n) {
+            const std::string name = "D" + std::to_string(n);
+            const fs::path png = dir.path() / "out" / (name + ".png");
+            if (fs::exists(png)) {
+                EXPECT_TRUE(ReadBytes(png).ends_with(std::string("IEND\xAE\x42\x60\x82", 8)))
+                    << megabytes << " MB: " << name;
+            } else {
+                EXPECT_NE(err.find("charvo: " + name + ": "), std::string::npos)
+                    << megabytes << " MB: " << name << " is missing without a word: " << err;
+            }
+        }
+    }
+}
+
 TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
     TempDir dir;
     fs::create_directory(dir.path() / "docs");

@@ -56,6 +56,25 @@ TEST(StartUpTest, ARemovedFolderIsAFolderThatCannotBeRead) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.png"));
 }
 
+TEST(StartUpTest, AnInputThatIsAFolderIsRefusedInOneLine) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "F");
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--import-csv=F X", "charvo: cannot read F: it is a folder\n"},
+        {"--headless --keys=F", "charvo: cannot read key script F: it is a folder\n"},
+        {"--headless --keys=MISSING",
+         "charvo: cannot read key script MISSING: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCharvo(dir, c.args), 2) << c.args;
+        EXPECT_EQ(ReadBytes(dir.path() / "stderr.txt"), c.message) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "X.CVO"));
+}
+
 TEST(StartUpTest, ATerminalThatCannotMoveTheCursorIsRefused) {
     const auto [code, out] = test::RunOnATerminal(".", {}, {{"TERM", "dumb"}});
     EXPECT_EQ(code, 2) << out;
