@@ -1,5 +1,6 @@
 #include "shell/batch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,6 +204,50 @@ std::string OutputFor(const std::string& target, const DocumentName& d, BatchOut
     return path;
 }
 
+// The path a link leads to, followed link by link as the output's writer
+// follows it (to a file that may not be there yet); a loop ends after 40.
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(path, ec)) return path;
+        const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+        if (ec) return path;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
+}
+
+// Which file an output is, so that two names of one file (a link, "./x",
+// a folder named twice) count as one: an existing file by its device and
+// inode, a new one by its folder's and its name.
+std::string FileIdentity(const std::string& output) {
+    const std::filesystem::path path = FollowLinks(output);
+    auto id = [](const struct stat& info) {
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return id(info);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (::stat(folder.c_str(), &info) == 0) return id(info) + "/" + path.filename().string();
+    return "?" + path.lexically_normal().string();
+}
+
+// A pattern's folders are made before any drawing, as an output folder is.
+std::optional<std::string> MakePatternFolders(const std::vector<std::string>& outputs) {
+    std::set<std::filesystem::path> folders;
+    for (const std::string& output : outputs)
+        if (std::filesystem::path(output).has_parent_path())
+            folders.insert(std::filesystem::path(output).parent_path());
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code failed;
+        std::filesystem::create_directories(folder, failed);
+        if (failed)
+            return "cannot make the folder " + EscapeForMessage(folder.string()) + ": " +
+                   failed.message();
+    }
+    return std::nullopt;
+}
+
 // The document as the start-up would load it; false when it does not exist.
 bool LoadDocument(const DocumentName& d, ChartDocument& doc) {
     DocumentRunState run;
@@ -323,6 +368,10 @@ int RunBatchJob(const BatchJob& job) {
         names.push_back(NameOf(given, *here));
         outputs.push_back(OutputFor(job.target, names.back(), job.output));
     }
+    if (job.target.find("%n") != std::string::npos) {
+        if (const std::optional<std::string> failed = MakePatternFolders(outputs))
+            return Fail(*failed);
+    }
     // With one document its messages stand alone; with several each says whose.
     auto prefixOf = [&](std::size_t i) {
         return count == 1 ? std::string() : EscapeForMessage(job.documents[i]) + ": ";
@@ -333,7 +382,7 @@ int RunBatchJob(const BatchJob& job) {
     std::set<std::string> taken;
     std::vector<bool> runs(count, true);
     for (std::size_t i = 0; i < count; ++i) {
-        if (taken.insert(outputs[i]).second) continue;
+        if (taken.insert(FileIdentity(outputs[i])).second) continue;
         failures[i] = "another document is written to " + EscapeForMessage(outputs[i]) + " already";
         runs[i] = false;
     }

@@ -1,6 +1,9 @@
 // The real binary's jobs over data and many documents: CSV in and out,
 // batches with an output folder, the progress line, scaled pictures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "platform/graphics_frame.h"
 #include "platform/png/png_writer.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -139,37 +143,64 @@ TEST(BatchManyTest, OneRunWritesWhatSingleRunsWriteAndReportsTheUnreadable) {
     EXPECT_EQ(compared, kCount - 1);
 }
 
-TEST(BatchManyTest, AMemoryLimitFailsDocumentsNotTheProcess) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here leaves";
+// A batch of eight under a limit of the system, as a plain user (root is
+// not held to a process limit); the exit code, -1 when it did not exit.
+int BatchUnderLimit(const TempDir& dir, int resource, rlim_t limit) {
+    return test::InChild([&] {
+        if (!test::BecomePlainUser() || ::chdir(dir.path().c_str()) != 0) return 90;
+        const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) return 91;
+        const rlimit r{limit, limit};
+        if (::setrlimit(resource, &r) != 0) return 92;
+        ::execl(CHARVO_BINARY, CHARVO_BINARY, "--export-png=out/", "-j", "8", "D0", "D1", "D2",
+                "D3", "D4", "D5", "D6", "D7", static_cast<char*>(nullptr));
+        return 93;
+    });
+}
+
+TEST(BatchManyTest, ALimitOnThreadsOrMemoryFailsDocumentsNotTheProcess) {
+    // Under a process limit the workers' threads cannot start; under a small
+    // address-space limit neither can their stacks, or drawing runs out. At
+    // every limit the batch ends by itself, each PNG written is whole and
+    // each one missing has its line.
+    struct Limit {
+        int resource;
+        rlim_t value;
+    };
+    std::vector<Limit> limits = {{RLIMIT_NPROC, 1}};
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer reserves more address space than any of these.)
+    for (rlim_t megabytes = 24; megabytes <= 96; megabytes += 8)
+        limits.push_back({RLIMIT_AS, megabytes << 20});
 #endif
-    // Under a small address-space limit the workers' threads cannot start
-    // (their stacks), or drawing runs out: at every limit the batch ends by
-    // itself, each PNG written is whole and each one missing has its line.
     TempDir dir;
-    std::string names;
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < 8; ++n)
         dir.Write("D" + std::to_string(n) + ".CVO", NumberedDocument(n));
-        names += " D" + std::to_string(n);
-    }
-    for (int megabytes = 24; megabytes <= 96; megabytes += 8) {
-        const int code =
-            RunInShell(dir, "rm -rf out; ulimit -v " + std::to_string(megabytes * 1024) +
-                                " && exec \"$CHARVO\" --export-png=out/ -j 8" + names);
-        EXPECT_TRUE(code == 0 || code == 2) << megabytes << " MB: exit " << code;
+    fs::permissions(dir.path(), fs::perms(0777));
+    for (const Limit& limit : limits) {
+        const std::string what = (limit.resource == RLIMIT_NPROC ? "processes " : "bytes ") +
+                                 std::to_string(limit.value);
+        fs::remove_all(dir.path() / "out");
+        const int code = BatchUnderLimit(dir, limit.resource, limit.value);
+        EXPECT_TRUE(code == 0 || code == 2) << what << ": exit " << code;
         const std::string err = Stderr(dir);
         for (int n = 0; n < 8; ++n) {
             const std::string name = "D" + std::to_string(n);
             const fs::path png = dir.path() / "out" / (name + ".png");
             if (fs::exists(png)) {
                 EXPECT_TRUE(ReadBytes(png).ends_with(std::string("IEND\xAE\x42\x60\x82", 8)))
-                    << megabytes << " MB: " << name;
+                    << what << ": " << name;
             } else {
                 EXPECT_NE(err.find("charvo: " + name + ": "), std::string::npos)
-                    << megabytes << " MB: " << name << " is missing without a word: " << err;
+                    << what << ": " << name << " is missing without a word: " << err;
             }
         }
+        // With one thread the batch has all it needs.
+        if (limit.resource == RLIMIT_NPROC) {
+            EXPECT_EQ(code, 0) << err;
+        }
     }
+    fs::permissions(dir.path(), fs::perms(0755));
 }
 
 TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
@@ -188,6 +219,46 @@ TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
     // Several documents need somewhere to put several outputs.
     EXPECT_EQ(RunCharvo(dir, "--export-png=one.png EAST WEST"), 2);
     EXPECT_FALSE(fs::exists(dir.path() / "one.png"));
+}
+
+TEST(BatchManyTest, OutputsThatAreOneFileByAnotherNameAreRefusedBeforeDrawing) {
+    // Names that differ as text but name one file: a link (dangling, to a
+    // file not there yet, or to an existing one) and a folder named twice.
+    const struct {
+        const char* setUp;
+        const char* target;
+    } cases[] = {
+        {"mkdir o && ln -s B1.png o/A1.png", "o/%n.png"},
+        {"mkdir o && touch o/B1.png && ln -s B1.png o/A1.png", "o/%n.png"},
+        {"mkdir -p o/sub && ln -s sub o/link && ln -s ../sub/B1.png o/sub/A1.png", "o/link/%n.png"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("A1.CVO", NumberedDocument(1));
+        dir.Write("B1.CVO", NumberedDocument(2));
+        ASSERT_EQ(RunInShell(dir, c.setUp), 0) << c.setUp;
+        EXPECT_EQ(RunCharvo(dir, std::string("--export-png=") + c.target + " A1 B1"), 2) << c.setUp;
+        EXPECT_NE(Stderr(dir).find("B1: another document is written to"), std::string::npos)
+            << c.setUp << ": " << Stderr(dir);
+        // A1 went to B1.png through the link, and nothing half-written is left.
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "o"))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << c.setUp;
+    }
+}
+
+TEST(BatchManyTest, APatternsFoldersAreMadeAsAnOutputFoldersAre) {
+    TempDir dir;
+    dir.Write("A1.CVO", NumberedDocument(1));
+    dir.Write("B1.CVO", NumberedDocument(2));
+    EXPECT_EQ(RunCharvo(dir, "--export-png=new/deep/%n-chart.png A1 B1"), 0) << Stderr(dir);
+    EXPECT_TRUE(fs::exists(dir.path() / "new/deep/A1-chart.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "new/deep/B1-chart.png"));
+    // A folder that cannot be made stops the batch before any drawing.
+    dir.Write("file", "");
+    EXPECT_EQ(RunCharvo(dir, "--export-png=file/%n.png A1 B1"), 2);
+    const std::string err = Stderr(dir);
+    EXPECT_EQ(err.rfind("charvo: cannot make the folder file: ", 0), 0) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST(BatchManyTest, ProgressShowsOnATerminalOnly) {
