@@ -1,13 +1,17 @@
 #include "shell/batch.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -232,6 +236,54 @@ std::string FileIdentity(const std::string& output) {
     return "?" + path.lexically_normal().string();
 }
 
+// The signal that stops a batch. A handler can reach nothing but storage
+// of its own, so this one flag lives outside any object.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void NoteStopSignal(int signal) {
+    stopSignal.store(signal);
+}
+
+// Ctrl-C, kill or a closed terminal during a batch: the outputs under way
+// are finished (nothing half-written is left), no new one is begun, and the
+// run then ends as the signal would have ended it. A second signal ends it
+// at once (SA_RESETHAND).
+class StopSignals {
+  public:
+    StopSignals() {
+        stopSignal.store(0);
+        struct sigaction action {};
+        action.sa_handler = NoteStopSignal;
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static int Caught() { return stopSignal.load(); }
+
+    // Ends the process by the signal caught, its own handler put back.
+    [[noreturn]] void EndBy(int signal) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+        ::raise(signal);
+        std::_Exit(128 + signal);
+    }
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
 // A pattern's folders are made before any drawing, as an output folder is.
 std::optional<std::string> MakePatternFolders(const std::vector<std::string>& outputs) {
     std::set<std::filesystem::path> folders;
@@ -377,6 +429,7 @@ int RunBatchJob(const BatchJob& job) {
         return count == 1 ? std::string() : EscapeForMessage(job.documents[i]) + ": ";
     };
 
+    StopSignals stop;
     Reporter reporter(count, ProgressAfter());
     std::vector<std::optional<std::string>> failures(count);
     std::set<std::string> taken;
@@ -398,7 +451,7 @@ int RunBatchJob(const BatchJob& job) {
     auto work = [&] {
         try {
             DocumentJob documentJob(job, reporter);
-            for (std::size_t i = next++; i < count; i = next++) {
+            for (std::size_t i = next++; i < count && StopSignals::Caught() == 0; i = next++) {
                 tried[i] = 1;
                 try {
                     if (runs[i]) failures[i] = documentJob.Run(names[i], outputs[i], prefixOf(i));
@@ -425,6 +478,16 @@ int RunBatchJob(const BatchJob& job) {
     work();
     for (std::thread& t : threads)
         t.join();
+    if (const int signal = StopSignals::Caught(); signal != 0) {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            written += tried[i] != 0 && runs[i] && !failures[i] ? 1 : 0;
+        reporter.Line("stopped by SIG" + std::string(sigabbrev_np(signal)) + ": " +
+                      std::to_string(written) + " of " + std::to_string(count) +
+                      " documents written");
+        reporter.Finish();
+        stop.EndBy(signal);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (tried[i] != 0) continue;
         failures[i] = kOutOfMemory;

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -259,6 +260,50 @@ TEST(BatchManyTest, APatternsFoldersAreMadeAsAnOutputFoldersAre) {
     const std::string err = Stderr(dir);
     EXPECT_EQ(err.rfind("charvo: cannot make the folder file: ", 0), 0) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST(BatchManyTest, ASignalFinishesTheOutputUnderWayAndBeginsNoOther) {
+    // B's output is a pipe, so the batch (one worker) waits in its open
+    // until the test reads it: the signal comes while B is under way.
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+        TempDir dir;
+        for (const char* name : {"A", "B", "C"})
+            dir.Write(std::string(name) + ".CVO", NumberedDocument(name[0]));
+        const std::string script =
+            std::string(
+                "mkdir out && mkfifo out/B.png || exit 90\n"
+                "\"$CHARVO\" --export-png=out/ -j 1 A B C & pid=$!\n"
+                // bounded: until it waits in openat (257) on the pipe
+                "for i in $(seq 400); do\n"
+                "  read -r call rest </proc/$pid/syscall && [ \"$call\" = 257 ] "
+                "&& [ -f out/A.png ] && break\n"
+                "  sleep 0.05\n"
+                "done\n"
+                "kill -") +
+            signal +
+            " $pid\n"
+            "cat out/B.png >B.bytes\n"
+            "wait $pid\n";
+        const int code = RunInShell(dir, script);
+        const int number = std::string(signal) == "INT"    ? 2
+                           : std::string(signal) == "TERM" ? 15
+                                                           : 1;
+        EXPECT_EQ(code, 128 + number) << signal << ": " << Stderr(dir);
+        // (After it the shell may name the signal that ended its job.)
+        const std::string err = Stderr(dir);
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+                  std::string("charvo: stopped by SIG") + signal + ": 2 of 3 documents written\n");
+        EXPECT_TRUE(
+            ReadBytes(dir.path() / "B.bytes").ends_with(std::string("IEND\xAE\x42\x60\x82", 8)))
+            << signal << ": B's picture was cut short";
+        EXPECT_TRUE(fs::exists(dir.path() / "out" / "A.png")) << signal;
+        // C was never begun, and nothing half-written is left.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"A.png", "B.png"})) << signal;
+    }
 }
 
 TEST(BatchManyTest, ProgressShowsOnATerminalOnly) {
