@@ -400,65 +400,97 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+namespace {
+
 constexpr const char* kOutOfMemory = "not enough memory to draw it";
 
-int RunBatchJob(const BatchJob& job) {
-    const std::optional<std::filesystem::path> here = CurrentFolder();
-    if (!here) return Fail("the current folder cannot be read (was it removed?)");
+// A batch's documents, where each goes and how each went.
+struct BatchPlan {
+    std::vector<std::string> given;  // as the command line names them
+    std::vector<DocumentName> names;
+    std::vector<std::string> outputs;
+    std::vector<std::optional<std::string>> failures;
+    std::vector<bool> runs;   // false: refused before any drawing
+    std::vector<char> tried;  // each set by the one worker that took it
+
+    std::size_t size() const { return names.size(); }
+    // With one document its messages stand alone; with several each says whose.
+    std::string PrefixOf(std::size_t i) const {
+        return size() == 1 ? std::string() : EscapeForMessage(given[i]) + ": ";
+    }
+    std::size_t Written() const {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < size(); ++i)
+            written += tried[i] != 0 && runs[i] && !failures[i] ? 1 : 0;
+        return written;
+    }
+};
+
+// An output folder, or a pattern's folders, made when not there yet, as
+// mkdir -p would, before any drawing.
+std::optional<std::string> MakeOutputFolders(const BatchJob& job,
+                                             const std::vector<std::string>& outputs) {
     if (job.target.ends_with('/')) {
-        // An output folder is made when it is not there yet, as mkdir -p would.
         std::error_code failed;
         std::filesystem::create_directories(job.target, failed);
         if (failed)
-            return Fail("cannot make the folder " + EscapeForMessage(job.target) + ": " +
-                        failed.message());
+            return "cannot make the folder " + EscapeForMessage(job.target) + ": " +
+                   failed.message();
     }
-    const std::size_t count = job.documents.size();
-    std::vector<DocumentName> names;
-    std::vector<std::string> outputs;
+    if (job.target.find("%n") != std::string::npos) return MakePatternFolders(outputs);
+    return std::nullopt;
+}
+
+BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& here) {
+    BatchPlan plan;
+    plan.given = job.documents;
     for (const std::string& given : job.documents) {
-        names.push_back(NameOf(given, *here));
-        outputs.push_back(OutputFor(job.target, names.back(), job.output));
+        plan.names.push_back(NameOf(given, here));
+        plan.outputs.push_back(OutputFor(job.target, plan.names.back(), job.output));
     }
-    if (job.target.find("%n") != std::string::npos) {
-        if (const std::optional<std::string> failed = MakePatternFolders(outputs))
-            return Fail(*failed);
-    }
-    // With one document its messages stand alone; with several each says whose.
-    auto prefixOf = [&](std::size_t i) {
-        return count == 1 ? std::string() : EscapeForMessage(job.documents[i]) + ": ";
-    };
+    const std::size_t count = plan.size();
+    plan.failures.resize(count);
+    plan.runs.assign(count, true);
+    plan.tried.assign(count, 0);
+    return plan;
+}
 
-    StopSignals stop;
-    Reporter reporter(count, ProgressAfter());
-    std::vector<std::optional<std::string>> failures(count);
+// Two documents that would write one file: the later ones are refused.
+// After the folders are made, so that a new file's folder has its identity.
+void RefuseClashes(BatchPlan& plan) {
+    const std::size_t count = plan.size();
     std::set<std::string> taken;
-    std::vector<bool> runs(count, true);
     for (std::size_t i = 0; i < count; ++i) {
-        if (taken.insert(FileIdentity(outputs[i])).second) continue;
-        failures[i] = "another document is written to " + EscapeForMessage(outputs[i]) + " already";
-        runs[i] = false;
+        if (taken.insert(FileIdentity(plan.outputs[i])).second) continue;
+        plan.failures[i] =
+            "another document is written to " + EscapeForMessage(plan.outputs[i]) + " already";
+        plan.runs[i] = false;
     }
+}
 
+// The documents drawn on up to `job.jobs` workers (every core for 0), each
+// taking the next one not taken, until all are done or a signal stops them.
+// Memory can run out under a limit (ulimit -v): the document or the worker
+// fails, never the process.
+void RunWorkers(const BatchJob& job, BatchPlan& plan, Reporter& reporter) {
+    const std::size_t count = plan.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers =
         std::min<std::size_t>(count, job.jobs > 0 ? static_cast<std::size_t>(job.jobs) : cores);
     std::atomic<std::size_t> next{0};
-    // One flag a document, each set by the one worker that took it.
-    std::vector<char> tried(count, 0);
-    // Memory can run out under a limit (ulimit -v): the document or the
-    // worker fails, never the process.
     auto work = [&] {
         try {
             DocumentJob documentJob(job, reporter);
             for (std::size_t i = next++; i < count && StopSignals::Caught() == 0; i = next++) {
-                tried[i] = 1;
+                plan.tried[i] = 1;
                 try {
-                    if (runs[i]) failures[i] = documentJob.Run(names[i], outputs[i], prefixOf(i));
+                    if (plan.runs[i])
+                        plan.failures[i] =
+                            documentJob.Run(plan.names[i], plan.outputs[i], plan.PrefixOf(i));
                 } catch (const std::bad_alloc&) {
-                    failures[i] = kOutOfMemory;
+                    plan.failures[i] = kOutOfMemory;
                 }
-                if (failures[i]) reporter.Line(prefixOf(i) + *failures[i]);
+                if (plan.failures[i]) reporter.Line(plan.PrefixOf(i) + *plan.failures[i]);
                 reporter.Done();
             }
         } catch (const std::bad_alloc&) {
@@ -478,24 +510,37 @@ int RunBatchJob(const BatchJob& job) {
     work();
     for (std::thread& t : threads)
         t.join();
+    // Documents no worker could take: every worker ran out of memory.
+    for (std::size_t i = 0; i < count && StopSignals::Caught() == 0; ++i) {
+        if (plan.tried[i] != 0) continue;
+        plan.failures[i] = kOutOfMemory;
+        reporter.Line(plan.PrefixOf(i) + *plan.failures[i]);
+    }
+}
+
+}  // namespace
+
+int RunBatchJob(const BatchJob& job) {
+    const std::optional<std::filesystem::path> here = CurrentFolder();
+    if (!here) return Fail("the current folder cannot be read (was it removed?)");
+    BatchPlan plan = PlanBatch(job, *here);
+    if (const std::optional<std::string> failed = MakeOutputFolders(job, plan.outputs))
+        return Fail(*failed);
+    RefuseClashes(plan);
+
+    StopSignals stop;
+    Reporter reporter(plan.size(), ProgressAfter());
+    RunWorkers(job, plan, reporter);
     if (const int signal = StopSignals::Caught(); signal != 0) {
-        std::size_t written = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            written += tried[i] != 0 && runs[i] && !failures[i] ? 1 : 0;
         reporter.Line("stopped by SIG" + std::string(sigabbrev_np(signal)) + ": " +
-                      std::to_string(written) + " of " + std::to_string(count) +
+                      std::to_string(plan.Written()) + " of " + std::to_string(plan.size()) +
                       " documents written");
         reporter.Finish();
         stop.EndBy(signal);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (tried[i] != 0) continue;
-        failures[i] = kOutOfMemory;
-        reporter.Line(prefixOf(i) + *failures[i]);
-    }
     reporter.Finish();
-    const bool anyFailed =
-        std::any_of(failures.begin(), failures.end(), [](const auto& f) { return f.has_value(); });
+    const bool anyFailed = std::any_of(plan.failures.begin(), plan.failures.end(),
+                                       [](const auto& f) { return f.has_value(); });
     return anyFailed ? kBatchFailed : 0;
 }
 
