@@ -54,6 +54,13 @@ void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
                                             cl.paper.value_or(charvo::LocalePaperSize()));
 }
 
+// The folder and document a run starts with; the current folder is kept
+// even when it was removed (then every lookup fails, as in a folder that
+// cannot be read).
+std::optional<charvo::StartPlace> PlaceOf(const charvo::CommandLine& cl, std::string& error) {
+    return charvo::PlaceOf(cl.name, charvo::CurrentFolder().value_or(""), error);
+}
+
 int RunBatch(const charvo::CommandLine& cl) {
     if (cl.importCsv) return charvo::RunCsvImport({*cl.importCsv, *cl.name});
     charvo::BatchJob job;
@@ -95,16 +102,18 @@ int RunHeadless(const charvo::CommandLine& cl) {
     } catch (const charvo::KeyScriptError& e) {
         return Fail(e.what());
     }
+    std::string error;
+    const std::optional<charvo::StartPlace> place = PlaceOf(cl, error);
+    if (!place) return Fail(error);
     charvo::HeadlessDisplay display(std::move(keys));
-    auto program = std::make_unique<charvo::Program>(display);
+    auto program = std::make_unique<charvo::Program>(display, place->folder);
     UsePrinter(*program, cl);
     int code;
     try {
-        code = charvo::MainProgram(*program, cl.name);
+        code = charvo::MainProgram(*program, place->name);
     } catch (const charvo::NoMoreKeys&) {
         code = kExitScriptEnded;
     }
-    std::string error;
     if (cl.dumpPath && !WriteDump(*cl.dumpPath, program->console, &error))
         return Fail(charvo::EscapeForMessage(error));
     if (cl.dumpPngPath &&
@@ -131,16 +140,19 @@ charvo::TerminalGraphics TerminalGraphicsFor(charvo::GraphicsOption option) {
 }
 
 int RunTerminal(const charvo::CommandLine& cl) {
+    std::string error;
+    const std::optional<charvo::StartPlace> place = PlaceOf(cl, error);
+    if (!place) return Fail(error);
     std::unique_ptr<charvo::Display> display;
     try {
         display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    auto program = std::make_unique<charvo::Program>(*display);
+    auto program = std::make_unique<charvo::Program>(*display, place->folder);
     UsePrinter(*program, cl);
     try {
-        return charvo::MainProgram(*program, cl.name);
+        return charvo::MainProgram(*program, place->name);
     } catch (const charvo::NoMoreKeys&) {
         return 0;
     }
@@ -150,6 +162,9 @@ int RunTerminal(const charvo::CommandLine& cl) {
 
 #ifdef CHARVO_WINDOW_PROGRAM
 int RunWindow(const charvo::CommandLine& cl, char** /*argv*/) {
+    std::string error;
+    const std::optional<charvo::StartPlace> place = PlaceOf(cl, error);
+    if (!place) return Fail(error);
     charvo::WindowOptions options;
     options.scale = cl.scale.value_or(0);
     options.aspect = cl.aspect == charvo::AspectOption::FourThree
@@ -165,10 +180,10 @@ int RunWindow(const charvo::CommandLine& cl, char** /*argv*/) {
     } catch (const charvo::WindowUnavailable& e) {
         return Fail(e.what());
     }
-    program = std::make_unique<charvo::Program>(*display);
+    program = std::make_unique<charvo::Program>(*display, place->folder);
     UsePrinter(*program, cl);
     try {
-        return charvo::MainProgram(*program, cl.name);
+        return charvo::MainProgram(*program, place->name);
     } catch (const charvo::NoMoreKeys&) {
         return 0;  // the window was closed twice
     }

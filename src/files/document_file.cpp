@@ -191,10 +191,6 @@ std::optional<TemporaryName> ParseTemporaryName(std::string_view name) {
     return TemporaryName{std::string(rest.substr(0, dot)), std::stol(std::string(pid))};
 }
 
-bool HasDocumentExtension(std::string_view file) {
-    return file.size() > 4 && SameIgnoringAsciiCase(file.substr(file.size() - 4), ".cvo");
-}
-
 // No process of that number runs any more. A save in this process is
 // never under way when another begins, so its own number counts as gone.
 bool SaverGone(long pid) {
@@ -212,6 +208,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool HasDocumentExtension(std::string_view file) {
+    return file.size() > 4 && SameIgnoringAsciiCase(file.substr(file.size() - 4), ".cvo");
+}
 
 bool DocumentFile::OpenForReading(const std::filesystem::path& path) {
     Close();

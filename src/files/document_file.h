@@ -57,6 +57,10 @@ bool ReadDocument(DocumentFile& file, ChartDocument& doc, bool strict);
 // always stays inside the directory it is looked up in.
 bool IsValidDocumentName(std::string_view name);
 
+// Whether a file name ends in ".CVO", in any case, after at least one more
+// character.
+bool HasDocumentExtension(std::string_view file);
+
 // The save file's bytes: the 885 slots in store order, each followed by CR LF;
 // no header and no end-of-file byte.
 std::string DocumentText(const ChartDocument& doc);

@@ -159,14 +159,6 @@ class TranscriptUser final : public ChartUser {
     int column_ = 1;
 };
 
-bool EndsWithCvo(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string ending(name.substr(name.size() - 4));
-    for (char& c : ending)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return ending == ".CVO";
-}
-
 // A document as a batch job names it.
 struct DocumentName {
     std::filesystem::path folder;  // where it is looked up
@@ -180,7 +172,7 @@ DocumentName NameOf(const std::string& given, const std::filesystem::path& here)
     DocumentName d;
     d.folder = path.has_parent_path() ? here / path.parent_path() : here;
     const std::string base = path.filename().string();
-    if (EndsWithCvo(base)) {
+    if (HasDocumentExtension(base)) {
         d.file = base;
         d.stem = base.substr(0, base.size() - 4);
     } else {

@@ -201,7 +201,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: charvo [options] [NAME]\n"
-           "  NAME                 the document to start with (NAME.CVO)\n"
+           "  NAME                 the document to start with (NAME.CVO); with a folder\n"
+           "                       (examples/SALES) it opens from that folder\n"
            "  --headless --keys=FILE|- [--dump=FILE]\n"
            "                       run without a screen on a key script; write the\n"
            "                       final screen to FILE\n"

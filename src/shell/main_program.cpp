@@ -8,6 +8,7 @@
 #include "menus/key_legends.h"
 #include "menus/menu_navigation.h"
 #include "menus/menu_tree.h"
+#include "platform/cp437.h"
 #include "shell/data_screen.h"
 #include "shell/graph_path.h"
 #include "shell/program.h"
@@ -68,6 +69,27 @@ void ExtendedKey(Program& p, std::uint8_t scan) {
 }
 
 }  // namespace
+
+std::optional<StartPlace> PlaceOf(const std::optional<std::string>& given,
+                                  const std::filesystem::path& here, std::string& error) {
+    StartPlace place{here, given};
+    if (!given) return place;
+    const std::filesystem::path path(*given);
+    // A bare NAME goes to the start-up as it is (NAME.CVO there is cut to
+    // twelve and not found, as the format's home system had it). With a
+    // folder, which that system never took, NAME.CVO is NAME, as in a batch.
+    if (!path.has_parent_path()) return place;
+    std::string name = path.filename().string();
+    if (HasDocumentExtension(name)) name.resize(name.size() - 4);
+    place.name = name;
+    place.folder = path.is_absolute() ? path.parent_path() : here / path.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(place.folder, ec)) {
+        error = "there is no folder " + EscapeForMessage(path.parent_path().string());
+        return std::nullopt;
+    }
+    return place;
+}
 
 void StartUp(Program& p, const std::optional<std::string>& name) {
     p.files.StartupFileName = PString<12>(name.value_or("") + ".CVO");

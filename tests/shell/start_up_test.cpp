@@ -75,6 +75,25 @@ TEST(StartUpTest, AnInputThatIsAFolderIsRefusedInOneLine) {
     EXPECT_FALSE(fs::exists(dir.path() / "X.CVO"));
 }
 
+TEST(StartUpTest, ADocumentGivenWithAFolderOpensFromThatFolder) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "examples");
+    dir.Write("examples/SALES.CVO", DocumentBytes({{803, "Zebra"}}));  // item 1's name
+    dir.Write("keys", "");
+    const std::string absolute = (dir.path() / "examples" / "SALES").string();
+    const std::vector<std::string> names = {"examples/SALES", "examples/SALES.CVO",
+                                            "examples/sales.cvo", "./examples/SALES", absolute};
+    for (const std::string& given : names) {
+        EXPECT_EQ(RunCharvo(dir, "--headless --keys=keys --dump=dump.txt '" + given + "'"), 3)
+            << given;
+        EXPECT_NE(ReadBytes(dir.path() / "dump.txt").find("Zebra"), std::string::npos)
+            << given << " did not open the document";
+    }
+    // A folder that is not there is said so, before any screen.
+    EXPECT_EQ(RunCharvo(dir, "--headless --keys=keys nowhere/SALES"), 2);
+    EXPECT_EQ(ReadBytes(dir.path() / "stderr.txt"), "charvo: there is no folder nowhere\n");
+}
+
 TEST(StartUpTest, ATerminalThatCannotMoveTheCursorIsRefused) {
     const auto [code, out] = test::RunOnATerminal(".", {}, {{"TERM", "dumb"}});
     EXPECT_EQ(code, 2) << out;
