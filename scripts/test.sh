@@ -12,6 +12,12 @@ jobs=${CHARVO_JOBS:-$(nproc)}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
+# Each phase says how long the one before it took.
+started=$SECONDS
+phase() {
+    echo "== $1 (at $((SECONDS - started)) s) =="
+}
+
 run_suite() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCHARVO_WERROR=$werror "$@"
@@ -19,15 +25,16 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-echo "== normal build =="
+phase "normal build"
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== checks =="
+phase "checks"
 bash "$root/scripts/check.sh" "$root/build"
-echo "== package =="
+phase "package"
 bash "$root/scripts/package_test.sh" "$jobs"
-echo "== sanitizer build =="
+phase "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCHARVO_SANITIZE=ON
-echo "== fuzzing =="
+phase "fuzzing"
 # Each target a minute, all at once; any crash, leak or hang fails.
 bash "$root/scripts/fuzz.sh" 60
+phase "done"
