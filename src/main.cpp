@@ -62,7 +62,9 @@ std::optional<charvo::StartPlace> PlaceOf(const charvo::CommandLine& cl, std::st
 }
 
 int RunBatch(const charvo::CommandLine& cl) {
-    if (cl.importCsv) return charvo::RunCsvImport({*cl.importCsv, *cl.name});
+    if (cl.importCsv)
+        return charvo::RunCsvImport(
+            {*cl.importCsv, *cl.name, cl.decimal.value_or(charvo::CsvDecimal::Either)});
     charvo::BatchJob job;
     job.output = cl.exportPng ? charvo::BatchOutput::Png
                  : cl.printTo ? charvo::BatchOutput::PrintStream

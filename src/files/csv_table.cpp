@@ -55,20 +55,98 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// 1.234 or 25.000.000 (a sign allowed): points that may group thousands.
+bool PointsMayGroup(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    const std::size_t first = text.find('.');
+    if (first == std::string_view::npos || first == 0 || first > 3 ||
+        !AllDigits(text.substr(0, first)))
+        return false;
+    for (std::size_t at = first; at < text.size(); at += 4)
+        if (text[at] != '.' || !AllDigits(text.substr(at + 1, 3)) || text.size() < at + 4)
+            return false;
+    return true;
+}
+
+// A number written with decimal commas (1.234,5 or 1234,5) as the slot
+// holds it (1234.5); nothing when it is written otherwise.
+std::optional<std::string> FromDecimalComma(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    std::string_view whole = text.substr(0, comma);
+    std::string plain;
+    if (whole.find('.') != std::string_view::npos) {
+        if (!PointsMayGroup(whole)) return std::nullopt;
+        for (char c : whole)
+            if (c != '.') plain += c;
+    } else {
+        plain = whole;
+    }
+    if (comma != std::string_view::npos) plain += "." + std::string(text.substr(comma + 1));
+    return plain;
+}
+
 // One cell read into the text a slot holds, or nothing with a problem told.
 class CellReader {
   public:
-    explicit CellReader(CsvImportReport& report) : report_(report) {}
+    CellReader(CsvImportReport& report, CsvDecimal decimal) : report_(report), decimal_(decimal) {}
 
     std::optional<std::string> Text(std::string_view utf8, int row, int column,
                                     std::string_view holder) {
+        std::optional<std::string> text = Characters(utf8, row, column);
+        if (text && text->size() > kTextWidth)
+            return Refuse(row, column,
+                          "\"" + EscapeForMessage(*text) + "\" is longer than the 9 characters " +
+                              std::string(holder) + " holds");
+        return text;
+    }
+
+    std::optional<std::string> Value(std::string_view utf8, int row, int column) {
+        std::optional<std::string> text = Characters(utf8, row, column);
+        if (!text || text->empty()) return text;
+        const std::string written = EscapeForMessage(*text);
+        if (decimal_ == CsvDecimal::Comma) {
+            text = FromDecimalComma(*text);
+            if (!text || !ParseReal(*text))
+                return Refuse(row, column, "\"" + written + "\" is no number with decimal commas");
+        } else if (!ParseReal(*text)) {
+            return Refuse(row, column, "\"" + written + "\" is no number");
+        } else if (decimal_ == CsvDecimal::Either && PointsMayGroup(*text)) {
+            return Refuse(row, column,
+                          "\"" + written +
+                              "\" may be a whole number with its thousands grouped or a "
+                              "decimal: give --decimal=comma if points group thousands in this "
+                              "file, --decimal=point if they mark decimals");
+        }
+        if (text->size() > kTextWidth)
+            return Refuse(row, column,
+                          "\"" + written + "\" is longer than the 9 characters a value holds");
+        return text;
+    }
+
+    std::nullopt_t Refuse(int row, int column, const std::string& what) {
+        if (report_.problems.size() < kMostProblems)
+            report_.problems.push_back(Where(row, column) + what);
+        else
+            ++report_.moreProblems;
+        return std::nullopt;
+    }
+
+  private:
+    std::optional<std::string> Characters(std::string_view utf8, int row, int column) {
         if (!IsUtf8(utf8)) return Refuse(row, column, "the text is not UTF-8");
         std::string text;
         for (char32_t c : DecodeUtf8(utf8)) {
             const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
             if (!byte) {
-                report_.notes.push_back(Where(row, column) + "the character " + CodePoint(c) +
-                                        " has no code page 437 form; written as \"?\"");
+                if (report_.notes.size() < kMostProblems)
+                    report_.notes.push_back(Where(row, column) + "the character " + CodePoint(c) +
+                                            " has no code page 437 form; written as \"?\"");
+                else
+                    ++report_.moreNotes;
                 text += '?';
             } else if (!StorableInSlot(*byte)) {
                 return Refuse(row, column,
@@ -78,36 +156,12 @@ class CellReader {
                 text += static_cast<char>(*byte);
             }
         }
-        if (text.size() > kTextWidth)
-            return Refuse(row, column,
-                          "\"" + EscapeForMessage(text) + "\" is longer than the 9 characters " +
-                              std::string(holder) + " holds");
         return text;
     }
 
-    std::optional<std::string> Value(std::string_view utf8, int row, int column) {
-        std::optional<std::string> text = Text(utf8, row, column, "a value");
-        if (text && !text->empty() && !ParseReal(*text))
-            return Refuse(row, column, "\"" + EscapeForMessage(*text) + "\" is no number");
-        return text;
-    }
-
-    std::nullopt_t Refuse(int row, int column, const std::string& what) {
-        report_.problems.push_back(Where(row, column) + what);
-        return std::nullopt;
-    }
-
-  private:
     CsvImportReport& report_;
+    CsvDecimal decimal_;
 };
-
-// The last cell of a row that holds anything, counted from 1; 0 for none.
-std::size_t UsedCells(const std::vector<std::string>& row) {
-    std::size_t used = row.size();
-    while (used > 0 && row[used - 1].empty())
-        --used;
-    return used;
-}
 
 void ClearDataTable(ChartDocument& doc) {
     for (int i = 1; i <= kItemCount; ++i) {
@@ -123,25 +177,39 @@ std::string DefaultLabel(int set) {
     return "Label #" + std::to_string(set);
 }
 
-void FillFromTable(const CsvTable& table, ChartDocument& doc, CsvImportReport& report) {
-    CellReader read(report);
+// Either way of reading is only in doubt when every value with a point
+// could be grouping thousands: one other (2.5, 1.25) says points mark
+// decimals in this file.
+CsvDecimal EitherOrPoint(const CsvTable& table, CsvDecimal decimal) {
+    if (decimal != CsvDecimal::Either) return decimal;
+    for (std::size_t r = 1; r < table.rows.size(); ++r)
+        for (std::size_t c = 1; c < table.rows[r].size(); ++c) {
+            const std::string& cell = table.rows[r][c];
+            if (cell.find('.') != std::string::npos && !PointsMayGroup(cell))
+                return CsvDecimal::Point;
+        }
+    return CsvDecimal::Either;
+}
+
+// Records are items in order, an empty one (a spreadsheet's empty row)
+// too; messages name the line a record begins on, as a spreadsheet numbers
+// its rows.
+void FillFromTable(const CsvTable& table, ChartDocument& doc, CsvImportReport& report,
+                   CsvDecimal decimal) {
+    CellReader read(report, EitherOrPoint(table, decimal));
     ChartDocument filled = doc;
     ClearDataTable(filled);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const std::vector<std::string>& cells = table.rows[r];
-        const int row = static_cast<int>(r) + 1;
-        const std::size_t used = UsedCells(cells);
+        const int row = table.lines[r];
+        const std::size_t used = table.used[r];
         if (used == 0) continue;  // an empty line of a spreadsheet
-        if (r > static_cast<std::size_t>(kItemCount)) {
-            read.Refuse(row, 1, "more than 60 items");
-            continue;
-        }
         if (used > static_cast<std::size_t>(kSetCount) + 1)
             read.Refuse(row, kSetCount + 2, "more than 6 sets");
         for (std::size_t c = 0; c < std::min<std::size_t>(used, kSetCount + 1); ++c) {
             const int column = static_cast<int>(c) + 1;
             const int set = column - 1;
-            const int item = row - 1;
+            const int item = static_cast<int>(r);
             if (r == 0) {
                 if (c == 0) continue;  // above the names: not read
                 if (auto label = read.Text(cells[c], row, column, "a set label"))
@@ -153,16 +221,23 @@ void FillFromTable(const CsvTable& table, ChartDocument& doc, CsvImportReport& r
                 filled[slots::Value(set, item)] = *value;
             }
         }
-        if (report.problems.size() > kMostProblems) return;
     }
+    if (table.rowsLeftOut > 0)
+        read.Refuse(table.firstLineLeftOut, 1,
+                    "more than 60 items" +
+                        (table.rowsLeftOut > 1
+                             ? " (" + std::to_string(table.rowsLeftOut) + " rows too many)"
+                             : std::string()));
     if (report.problems.empty()) doc = filled;
 }
 
 }  // namespace
 
-CsvImportReport ImportDataTable(std::string_view bytes, ChartDocument& doc) {
+CsvImportReport ImportDataTable(std::string_view bytes, ChartDocument& doc, CsvDecimal decimal) {
     CsvImportReport report;
-    const auto read = ReadCsv(bytes);
+    // The header and 60 items, each with its name and 6 values, are kept;
+    // the rest is only counted.
+    const auto read = ReadCsv(bytes, {kItemCount + 1, kSetCount + 1});
     if (const auto* problem = std::get_if<CsvProblem>(&read)) {
         report.problems.push_back(Where(problem->row, problem->column) + problem->what);
         return report;
@@ -173,7 +248,7 @@ CsvImportReport ImportDataTable(std::string_view bytes, ChartDocument& doc) {
                                   "the file holds no rows (the first names the sets)");
         return report;
     }
-    FillFromTable(table, doc, report);
+    FillFromTable(table, doc, report, decimal);
     return report;
 }
 

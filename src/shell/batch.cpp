@@ -536,6 +536,28 @@ int RunBatchJob(const BatchJob& job) {
     return anyFailed ? kBatchFailed : 0;
 }
 
+namespace {
+
+// The file a new document NAME (or NAME.CVO) is written to: NAME.CVO when
+// NAME is a name the Save dialog would take, with at most 8 characters
+// before ".CVO" (a longer one would be cut and never listed); else empty,
+// with the reason in `refused`.
+std::string NewDocumentFile(const std::string& name, std::string& refused) {
+    const std::string stem = HasDocumentExtension(name) ? name.substr(0, name.size() - 4) : name;
+    const std::string shown = EscapeForMessage(name) + " is no document name";
+    const bool ascii = std::all_of(stem.begin(), stem.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        refused = shown + ": only ASCII letters, digits and signs make one";
+    else if (stem.size() > 8)
+        refused = shown + ": at most 8 characters come before .CVO";
+    else if (!IsValidDocumentName(stem + ".CVO"))
+        refused = shown + " (the Save dialog refuses it)";
+    return refused.empty() ? stem + ".CVO" : std::string();
+}
+
+}  // namespace
+
 int RunCsvImport(const CsvImportJob& job) {
     const std::optional<std::filesystem::path> here = CurrentFolder();
     if (!here) return Fail("the current folder cannot be read (was it removed?)");
@@ -544,8 +566,9 @@ int RunCsvImport(const CsvImportJob& job) {
     if (!ReadInputFile(job.csvPath, bytes, reason))
         return Fail("cannot read " + EscapeForMessage(job.csvPath) + ": " + reason);
 
-    const std::string file = PString<12>(job.name + ".CVO").str();
-    if (!IsValidDocumentName(file)) return Fail(EscapeForMessage(file) + " is no document name");
+    std::string refused;
+    const std::string file = NewDocumentFile(job.name, refused);
+    if (file.empty()) return Fail(refused);
     const std::filesystem::path target = ResolveDocumentName(*here, file);
     auto doc = std::make_unique<ChartDocument>();
     DocumentRunState run;
@@ -556,14 +579,20 @@ int RunCsvImport(const CsvImportJob& job) {
         return Fail("cannot read " + EscapeForMessage(target.filename().string()));
     existing.Close();
 
-    const CsvImportReport report = ImportDataTable(bytes, *doc);
+    const CsvImportReport report = ImportDataTable(bytes, *doc, job.decimal);
     const std::string where = EscapeForMessage(job.csvPath) + ": ";
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "charvo: %s%s\n", where.c_str(), EscapeForMessage(note).c_str());
+    if (report.moreNotes > 0)
+        std::fprintf(stderr, "charvo: %sand %zu more characters written as \"?\"\n", where.c_str(),
+                     report.moreNotes);
     if (!report.problems.empty()) {
         for (const std::string& problem : report.problems)
             std::fprintf(stderr, "charvo: %s%s\n", where.c_str(),
                          EscapeForMessage(problem).c_str());
+        if (report.moreProblems > 0)
+            std::fprintf(stderr, "charvo: %sand %zu more problems\n", where.c_str(),
+                         report.moreProblems);
         return Fail(where + "nothing written");
     }
     if (WriteDocumentFile(target, *doc) != SaveResult::Saved)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/csv_table.h"
 #include "platform/paper/paper_page.h"
 
 namespace charvo {
@@ -37,6 +38,7 @@ int RunBatchJob(const BatchJob& job);
 struct CsvImportJob {
     std::string csvPath;
     std::string name;  // the document, as on the interactive command line
+    CsvDecimal decimal = CsvDecimal::Either;
 };
 
 // Makes NAME.CVO's data table from the CSV file, keeping the document's

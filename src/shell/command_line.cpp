@@ -8,17 +8,6 @@ namespace charvo {
 
 namespace {
 
-// "--name=value": the value, or nullopt when `arg` is not this option.
-std::optional<std::string> OptionValue(std::string_view arg, std::string_view option) {
-    if (arg.substr(0, option.size()) != option) return std::nullopt;
-    const std::string_view rest = arg.substr(option.size());
-    if (rest.empty())
-        throw UsageError(std::string(option) + " needs a value: " + std::string(option) + "=...");
-    if (rest[0] != '=') return std::nullopt;
-    if (rest.size() == 1) throw UsageError(std::string(option) + " needs a value");
-    return std::string(rest.substr(1));
-}
-
 // A margin is a whole number of the range the print dialog takes.
 int Margin(std::string_view option, const std::string& value) {
     std::size_t used = 0;
@@ -102,6 +91,7 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
     if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
         throw UsageError("--print-mode and the margins go with --print-to");
+    if (cl.decimal && !cl.importCsv) throw UsageError("--decimal goes with --import-csv");
     if (cl.paper && !cl.printer && !cl.printTo)
         throw UsageError("--paper goes with --printer or --print-to");
     // The window: an interactive display like the terminal.
@@ -128,6 +118,81 @@ bool IsBatchJob(const CommandLine& cl) {
     return cl.exportPng || cl.printTo || cl.exportCsv || cl.importCsv;
 }
 
+namespace {
+
+CsvDecimal Decimal(const std::string& value) {
+    if (value == "comma") return CsvDecimal::Comma;
+    if (value == "point") return CsvDecimal::Point;
+    throw UsageError("--decimal takes comma or point");
+}
+
+char PrintMode(const std::string& value) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '4')
+        throw UsageError("--print-mode takes 1, 2, 3 or 4");
+    return value[0];
+}
+
+PaperSize Paper(const std::string& value) {
+    const std::optional<PaperSize> paper = PaperSizeFromName(value);
+    if (!paper) throw UsageError("--paper takes letter or a4");
+    return *paper;
+}
+
+// Every option, one row each: its name, whether it takes a value
+// (--name=VALUE) or stands alone, and what it sets.
+struct OptionRow {
+    std::string_view name;
+    bool takesValue;
+    void (*apply)(CommandLine& cl, const std::string& value);
+};
+
+using V = const std::string&;
+const OptionRow kOptionRows[] = {
+    {"--help", false, [](CommandLine& cl, V) { cl.help = true; }},
+    {"-h", false, [](CommandLine& cl, V) { cl.help = true; }},
+    {"--version", false, [](CommandLine& cl, V) { cl.version = true; }},
+    {"--headless", false, [](CommandLine& cl, V) { cl.headless = true; }},
+    {"--keys", true, [](CommandLine& cl, V v) { cl.keysPath = v; }},
+    {"--dump", true, [](CommandLine& cl, V v) { cl.dumpPath = v; }},
+    {"--dump-png", true, [](CommandLine& cl, V v) { cl.dumpPngPath = v; }},
+    {"--dump-text-png", true, [](CommandLine& cl, V v) { cl.dumpTextPngPath = v; }},
+    {"--printer", true, [](CommandLine& cl, V v) { cl.printer = v; }},
+    {"--export-png", true, [](CommandLine& cl, V v) { cl.exportPng = v; }},
+    {"--print-to", true, [](CommandLine& cl, V v) { cl.printTo = v; }},
+    {"--export-csv", true, [](CommandLine& cl, V v) { cl.exportCsv = v; }},
+    {"--import-csv", true, [](CommandLine& cl, V v) { cl.importCsv = v; }},
+    {"--decimal", true, [](CommandLine& cl, V v) { cl.decimal = Decimal(v); }},
+    {"--jobs", true, [](CommandLine& cl, V v) { cl.jobs = Jobs(v); }},
+    {"--paper", true, [](CommandLine& cl, V v) { cl.paper = Paper(v); }},
+    {"--print-mode", true, [](CommandLine& cl, V v) { cl.printMode = PrintMode(v); }},
+    {"--left-margin", true,
+     [](CommandLine& cl, V v) { cl.leftMargin = Margin("--left-margin", v); }},
+    {"--top-margin", true, [](CommandLine& cl, V v) { cl.topMargin = Margin("--top-margin", v); }},
+    {"--graphics", true, [](CommandLine& cl, V v) { cl.graphics = Graphics(v); }},
+    {"--window", false, [](CommandLine& cl, V) { cl.window = true; }},
+    {"--scale", true, [](CommandLine& cl, V v) { cl.scale = Scale(v); }},
+    {"--aspect", true, [](CommandLine& cl, V v) { cl.aspect = Aspect(v); }},
+};
+
+// One option argument (not -j) by its row.
+void ApplyOption(CommandLine& cl, const std::string& arg) {
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    for (const OptionRow& row : kOptionRows) {
+        if (row.name != name) continue;
+        if (!row.takesValue && equals != std::string::npos) break;  // --help=x: no such option
+        if (row.takesValue && equals == std::string::npos)
+            throw UsageError(std::string(name) + " needs a value: " + std::string(name) + "=...");
+        if (row.takesValue && equals + 1 == arg.size())
+            throw UsageError(std::string(name) + " needs a value");
+        row.apply(cl, row.takesValue ? arg.substr(equals + 1) : std::string());
+        return;
+    }
+    throw UsageError("unknown option " + EscapeForMessage(arg));
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     bool optionsEnded = false;
@@ -135,62 +200,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             cl.names.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-        } else if (arg == "--version") {
-            cl.version = true;
-        } else if (arg == "--headless") {
-            cl.headless = true;
-        } else if (auto keys = OptionValue(arg, "--keys")) {
-            cl.keysPath = *keys;
-        } else if (auto dumpText = OptionValue(arg, "--dump-text-png")) {
-            cl.dumpTextPngPath = *dumpText;
-        } else if (auto dumpPng = OptionValue(arg, "--dump-png")) {
-            cl.dumpPngPath = *dumpPng;
-        } else if (auto dump = OptionValue(arg, "--dump")) {
-            cl.dumpPath = *dump;
-        } else if (auto printer = OptionValue(arg, "--printer")) {
-            cl.printer = *printer;
-        } else if (auto png = OptionValue(arg, "--export-png")) {
-            cl.exportPng = *png;
-        } else if (auto printTo = OptionValue(arg, "--print-to")) {
-            cl.printTo = *printTo;
-        } else if (auto csvOut = OptionValue(arg, "--export-csv")) {
-            cl.exportCsv = *csvOut;
-        } else if (auto csvIn = OptionValue(arg, "--import-csv")) {
-            cl.importCsv = *csvIn;
-        } else if (arg == "-j") {
+        } else if (arg == "-j") {  // -j N, -jN and --jobs=N alike
             if (i + 1 >= args.size()) throw UsageError("-j needs a number: -j N");
             cl.jobs = Jobs(args[++i]);
         } else if (arg.starts_with("-j") && arg.size() > 2) {
             cl.jobs = Jobs(arg.substr(2));
-        } else if (auto jobs = OptionValue(arg, "--jobs")) {
-            cl.jobs = Jobs(*jobs);
-        } else if (auto paper = OptionValue(arg, "--paper")) {
-            cl.paper = PaperSizeFromName(*paper);
-            if (!cl.paper) throw UsageError("--paper takes letter or a4");
-        } else if (auto mode = OptionValue(arg, "--print-mode")) {
-            if (mode->size() != 1 || (*mode)[0] < '1' || (*mode)[0] > '4')
-                throw UsageError("--print-mode takes 1, 2, 3 or 4");
-            cl.printMode = (*mode)[0];
-        } else if (auto left = OptionValue(arg, "--left-margin")) {
-            cl.leftMargin = Margin("--left-margin", *left);
-        } else if (auto top = OptionValue(arg, "--top-margin")) {
-            cl.topMargin = Margin("--top-margin", *top);
-        } else if (auto graphics = OptionValue(arg, "--graphics")) {
-            cl.graphics = Graphics(*graphics);
-        } else if (arg == "--window") {
-            cl.window = true;
-        } else if (auto scale = OptionValue(arg, "--scale")) {
-            cl.scale = Scale(*scale);
-        } else if (auto aspect = OptionValue(arg, "--aspect")) {
-            cl.aspect = Aspect(*aspect);
         } else {
-            throw UsageError("unknown option " + EscapeForMessage(arg));
+            ApplyOption(cl, arg);
         }
     }
     if (!cl.names.empty()) cl.name = cl.names.front();
@@ -227,9 +245,10 @@ std::string UsageText() {
            "                       (for FILE.pdf or FILE.png, the page it prints)\n"
            "  --export-csv=FILE NAME\n"
            "                       write NAME's names, labels and values as CSV\n"
-           "  --import-csv=FILE NAME\n"
+           "  --import-csv=FILE NAME [--decimal=comma|point]\n"
            "                       make NAME.CVO's data table from a CSV file (its other\n"
-           "                       settings kept when it exists)\n"
+           "                       settings kept when it exists); --decimal=comma reads\n"
+           "                       1.234,5 as 1234.5, --decimal=point 1.234 as 1.234\n"
            "  The exports take several documents with OUTDIR/ or a pattern with %n (the\n"
            "  document's name) for FILE, drawn at once on all cores or on -j N\n"
            "  --help               show this text\n"

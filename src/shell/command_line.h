@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/csv_table.h"
 #include "platform/paper/paper_page.h"
 
 namespace charvo {
@@ -34,6 +35,7 @@ struct CommandLine {
     std::optional<std::string> printTo;
     std::optional<std::string> exportCsv;
     std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
+    std::optional<CsvDecimal> decimal;     // --decimal: how that file writes its numbers
     std::optional<int> jobs;               // -j N: documents drawn at once
     std::optional<PaperSize> paper;        // --paper: the sheet of a .pdf or .png printer target
     std::optional<char> printMode;

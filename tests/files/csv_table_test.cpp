@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,171 @@ TEST(CsvTableTest, ExportThenImportGivesTheSameDocument) {
     doc[slots::Value(2, 1)] = "5";
     EXPECT_EQ(ExportDataTable(doc), ",Label #1,Label #2\r\n,,5\r\nb,,\r\n");
     EXPECT_EQ(ExportDataTable(Defaults()), "\"\"\r\n");
+}
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(CHARVO_TEST_DATA) / "csv" / name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Files as spreadsheets write them, and the shapes that used to be read as
+// something else: each is read into the cells given, or refused with the
+// problem given (a prefix of the first one) and changes nothing.
+TEST(CsvTableTest, SpreadsheetFilesAreReadAsMeantOrRefused) {
+    struct Cell {
+        int set;  // 0: the item's name
+        int item;
+        const char* text;
+    };
+    struct Case {
+        std::string what;
+        std::string csv;
+        CsvDecimal decimal;
+        std::string problem;  // empty: read without one
+        std::vector<Cell> cells;
+        std::vector<std::pair<int, const char*>> labels;
+    };
+    const std::vector<Case> cases = {
+        {"thousands points, as Calc writes them in German",
+         Fixture("calc_de_thousands.csv"),
+         CsvDecimal::Either,
+         "row 2, column 2: \"1.234\" may be a whole number with its thousands grouped or a "
+         "decimal: give --decimal=comma",
+         {},
+         {}},
+        {"the same with --decimal=comma",
+         Fixture("calc_de_thousands.csv"),
+         CsvDecimal::Comma,
+         "",
+         {{1, 1, "1234"}, {2, 1, "25000"}, {1, 2, "987"}, {2, 2, "1500"}},
+         {{1, "Nord"},
+          {2,
+           "S\x81"
+           "d"}}},
+        {"the same with --decimal=point",
+         Fixture("calc_de_thousands.csv"),
+         CsvDecimal::Point,
+         "",
+         {{1, 1, "1.234"}, {2, 1, "25.000"}},
+         {}},
+        {"a point that cannot group says points are decimals",
+         ",A\nx,1.234\ny,2.5\n",
+         CsvDecimal::Either,
+         "",
+         {{1, 1, "1.234"}, {1, 2, "2.5"}},
+         {}},
+        {"decimal commas without the option",
+         Fixture("calc_de_decimals.csv"),
+         CsvDecimal::Either,
+         "row 2, column 2: \"1.234,50\" is no number",
+         {},
+         {}},
+        {"decimal commas with --decimal=comma",
+         Fixture("calc_de_decimals.csv"),
+         CsvDecimal::Comma,
+         "",
+         {{1, 1, "1234.50"}, {2, 1, "12.5"}, {1, 2, "-3.25"}, {2, 2, "1000000"}},
+         {{1, "Umsatz"}, {2, "Netto;EUR"}}},
+        {"a point where --decimal=comma wants a comma",
+         ",A\nx,1.5\n",
+         CsvDecimal::Comma,
+         "row 2, column 2: \"1.5\" is no number with decimal commas",
+         {},
+         {}},
+        {"Excel's sep= line",
+         Fixture("excel_sep.csv"),
+         CsvDecimal::Either,
+         "",
+         {{0, 1, "Jan"}, {1, 1, "5"}, {2, 2, "8"}},
+         {{1, "North"}, {2, "South"}}},
+        {"UTF-16 with its byte order mark",
+         Fixture("excel_unicode.txt"),
+         CsvDecimal::Either,
+         "",
+         {{0, 1,
+           "J\x84"
+           "n"},
+          {1, 1, "5"},
+          {2, 2, "8"}},
+         {{1, "North"}}},
+        {"UTF-16 without one",
+         Fixture("utf16_no_bom.csv"),
+         CsvDecimal::Either,
+         "row 1, column 1: the file seems to be UTF-16 without a byte order mark",
+         {},
+         {}},
+        {"a comma in the first record, semicolons in all",
+         ";Net, EUR\nJan;5\nFeb;7\n",
+         CsvDecimal::Either,
+         "",
+         {{0, 1, "Jan"}, {1, 1, "5"}, {1, 2, "7"}},
+         {{1, "Net, EUR"}}},
+        {"records that disagree",
+         ",A\nx;1\n",
+         CsvDecimal::Either,
+         "row 2, column 1: the rows do not agree on a delimiter: row 1 has commas, this one "
+         "semicolons",
+         {},
+         {}},
+        {"rows are lines, blank ones counted",
+         ",A\n\n\r\nx,abc\n",
+         CsvDecimal::Either,
+         "row 4, column 2: \"abc\" is no number",
+         {},
+         {}},
+        {"lines ended by CR alone",
+         ",A\rx,1\ry,abc\r",
+         CsvDecimal::Either,
+         "row 3, column 2: \"abc\" is no number",
+         {},
+         {}},
+        {"a cell over two lines moves the rows on",
+         ",A\n\"x\ny\",1\nz,abc\n",
+         CsvDecimal::Either,
+         "row 2, column 1: a line end",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ChartDocument doc = Defaults();
+        doc[slots::ItemName(1)] = "Kept";
+        const ChartDocument before = doc;
+        const CsvImportReport report = ImportDataTable(c.csv, doc, c.decimal);
+        if (!c.problem.empty()) {
+            ASSERT_FALSE(report.problems.empty()) << c.what;
+            EXPECT_EQ(report.problems[0].substr(0, c.problem.size()), c.problem)
+                << c.what << ": " << report.problems[0];
+            EXPECT_EQ(DocumentText(doc), DocumentText(before)) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(report.problems.empty()) << c.what << ": " << report.problems[0];
+        for (const Cell& cell : c.cells) {
+            const std::string got = cell.set == 0 ? doc[slots::ItemName(cell.item)].str()
+                                                  : doc[slots::Value(cell.set, cell.item)].str();
+            EXPECT_EQ(got, cell.text) << c.what << ": set " << cell.set << ", item " << cell.item;
+        }
+        for (const auto& [set, label] : c.labels)
+            EXPECT_EQ(doc[slots::SetLabel(set)], label) << c.what;
+    }
+}
+
+TEST(CsvTableTest, AHugeFileGivesAFewLinesAndACount) {
+    // 200,000 items: one line for all of them past the 60th.
+    std::string csv = ",A\n";
+    for (int i = 1; i <= 200000; ++i)
+        csv += "i,1\n";
+    ChartDocument doc = Defaults();
+    CsvImportReport report = ImportDataTable(csv, doc);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], "row 62, column 1: more than 60 items (199940 rows too many)");
+    // Bad values: twenty lines, the rest counted.
+    csv = ",A\n";
+    for (int i = 1; i <= 50; ++i)
+        csv += "i,x\n";
+    report = ImportDataTable(csv, doc);
+    EXPECT_EQ(report.problems.size(), 20u);
+    EXPECT_EQ(report.moreProblems, 30u);
 }
 
 }  // namespace

@@ -107,6 +107,43 @@ TEST(CsvJobTest, AProblemFailsTheJobAndLeavesTheDocumentAlone) {
     }
 }
 
+TEST(CsvJobTest, TheDocumentNameIsOneTheSaveDialogWouldTake) {
+    const struct {
+        const char* name;
+        const char* file;     // written, or nullptr
+        const char* message;  // stderr's first line otherwise
+    } cases[] = {
+        {"SALES", "SALES.CVO", nullptr},
+        {"SALES.CVO", "SALES.CVO", nullptr},
+        {"notes.cvo", "notes.CVO", nullptr},
+        {"QUARTER9", "QUARTER9.CVO", nullptr},
+        {"QUARTER99", nullptr,
+         "charvo: QUARTER99 is no document name: at most 8 characters come before .CVO\n"},
+        {"a\xC3\x84\xC3\x96", nullptr,
+         // (Messages show bytes beyond ASCII escaped.)
+         "charvo: a\\xC3\\x84\\xC3\\x96 is no document name: only ASCII letters, digits and "
+         "signs make one\n"},
+        {"A;B", nullptr, "charvo: A;B is no document name (the Save dialog refuses it)\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("in.csv", ",A\nJan,1\n");
+        const int code = RunCharvo(dir, std::string("--import-csv=in.csv '") + c.name + "'");
+        std::vector<std::string> made;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().extension() != ".csv" && entry.path().extension() != ".txt")
+                made.push_back(entry.path().filename().string());
+        if (c.file != nullptr) {
+            EXPECT_EQ(code, 0) << c.name << ": " << Stderr(dir);
+            EXPECT_EQ(made, std::vector<std::string>{c.file}) << c.name;
+        } else {
+            EXPECT_EQ(code, 2) << c.name;
+            EXPECT_EQ(Stderr(dir), c.message) << c.name;
+            EXPECT_TRUE(made.empty()) << c.name;
+        }
+    }
+}
+
 TEST(BatchManyTest, OneRunWritesWhatSingleRunsWriteAndReportsTheUnreadable) {
     constexpr int kCount = 200;
     constexpr int kBad = 77;
@@ -153,6 +190,9 @@ int BatchUnderLimit(const TempDir& dir, int resource, rlim_t limit) {
         if (err < 0 || ::dup2(err, 2) < 0) return 91;
         const rlimit r{limit, limit};
         if (::setrlimit(resource, &r) != 0) return 92;
+        // LeakSanitizer checks from a thread of its own at exit, which a
+        // process limit forbids; the limit is on the program, not on it.
+        if (resource == RLIMIT_NPROC) ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::execl(CHARVO_BINARY, CHARVO_BINARY, "--export-png=out/", "-j", "8", "D0", "D1", "D2",
                 "D3", "D4", "D5", "D6", "D7", static_cast<char*>(nullptr));
         return 93;
