@@ -193,8 +193,8 @@ int BatchUnderLimit(const TempDir& dir, int resource, rlim_t limit) {
         // LeakSanitizer checks from a thread of its own at exit, which a
         // process limit forbids; the limit is on the program, not on it.
         if (resource == RLIMIT_NPROC) ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ::execl(CHARVO_BINARY, CHARVO_BINARY, "--export-png=out/", "-j", "8", "D0", "D1", "D2",
-                "D3", "D4", "D5", "D6", "D7", static_cast<char*>(nullptr));
+        ::execl("./charvo", "charvo", "--export-png=out/", "-j", "8", "D0", "D1", "D2", "D3", "D4",
+                "D5", "D6", "D7", static_cast<char*>(nullptr));
         return 93;
     });
 }
@@ -218,6 +218,9 @@ TEST(BatchManyTest, ALimitOnThreadsOrMemoryFailsDocumentsNotTheProcess) {
     for (int n = 0; n < 8; ++n)
         dir.Write("D" + std::to_string(n) + ".CVO", NumberedDocument(n));
     fs::permissions(dir.path(), fs::perms(0777));
+    // A copy the plain user can reach, wherever the build is (root's home
+    // is closed to others).
+    fs::copy_file(CHARVO_BINARY, dir.path() / "charvo");
     for (const Limit& limit : limits) {
         const std::string what = (limit.resource == RLIMIT_NPROC ? "processes " : "bytes ") +
                                  std::to_string(limit.value);
