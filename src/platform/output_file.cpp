@@ -25,7 +25,7 @@ struct Destination {
 
 // One of the process's own descriptors: its number, written to as it is.
 std::optional<int> OwnDescriptor(std::string_view path) {
-    if (path == "/dev/stdout") return 1;
+    if (path == "-" || path == "/dev/stdout") return 1;
     if (path == "/dev/stderr") return 2;
     for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
         if (path.substr(0, prefix.size()) != prefix) continue;
@@ -37,8 +37,8 @@ std::optional<int> OwnDescriptor(std::string_view path) {
     return std::nullopt;
 }
 
-// Follows links to the name that is finally written: a dangling link leads
-// to the file it would create.
+}  // namespace
+
 std::string FollowLinks(const std::string& path) {
     std::filesystem::path p = path;
     for (int hop = 0; hop < 40; ++hop) {
@@ -51,6 +51,8 @@ std::string FollowLinks(const std::string& path) {
     }
     return p.string();
 }
+
+namespace {
 
 Destination Resolve(const std::string& path) {
     const std::string resolved = FollowLinks(path);

@@ -6,8 +6,8 @@
 // on disk, so a failure (a full disk, a file size limit) leaves the old
 // file as it was and no partial one. A link is followed and the file it
 // points to is replaced; the link stays. A pipe, a character device or one
-// of the process's own descriptors (/dev/stdout) is written in place, as a
-// stream, and never replaced or removed. Anything else, a folder say, is
+// of the process's own descriptors (/dev/stdout, or "-") is written in
+// place, as a stream, and never replaced or removed. Anything else, a folder say, is
 // refused.
 #pragma once
 
@@ -16,6 +16,10 @@
 #include <string>
 
 namespace charvo {
+
+// The name an output is finally written to: links followed, a dangling
+// one to the file it would create (at most 40 of them, against a loop).
+std::string FollowLinks(const std::string& path);
 
 // False on any failure, with one line saying why in `error` when given.
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -200,19 +200,6 @@ std::string OutputFor(const std::string& target, const DocumentName& d, BatchOut
     return path;
 }
 
-// The path a link leads to, followed link by link as the output's writer
-// follows it (to a file that may not be there yet); a loop ends after 40.
-std::filesystem::path FollowLinks(std::filesystem::path path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(path, ec)) return path;
-        const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
-        if (ec) return path;
-        path = to.is_absolute() ? to : path.parent_path() / to;
-    }
-    return path;
-}
-
 // Which file an output is, so that two names of one file (a link, "./x",
 // a folder named twice) count as one: an existing file by its device and
 // inode, a new one by its folder's and its name.

@@ -250,7 +250,9 @@ std::string UsageText() {
            "                       settings kept when it exists); --decimal=comma reads\n"
            "                       1.234,5 as 1234.5, --decimal=point 1.234 as 1.234\n"
            "  The exports take several documents with OUTDIR/ or a pattern with %n (the\n"
-           "  document's name) for FILE, drawn at once on all cores or on -j N\n"
+           "  document's name) for FILE, drawn at once on all cores or on -j N; FILE -\n"
+           "  writes to standard output\n"
+           "  --                   what follows are document names, even -draft.CVO\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

@@ -107,9 +107,14 @@ TEST(OutputTargetsTest, StreamsAreWrittenInPlace) {
                   0);
         EXPECT_EQ(ReadBytes(f.dir.path() / "got"), f.reference);
         EXPECT_TRUE(fs::is_fifo(f.dir.path() / "pipe"));
-        // The process's own standard output, into a pipe.
-        EXPECT_EQ(RunInShell(f.dir, "\"$CHARVO\" " + For(job, "/dev/stdout") + " | cat >piped"), 0);
-        EXPECT_EQ(ReadBytes(f.dir.path() / "piped"), f.reference);
+        // The process's own standard output, into a pipe, by either name;
+        // "-" is no file of that name.
+        for (const char* name : {"/dev/stdout", "-"}) {
+            EXPECT_EQ(RunInShell(f.dir, "\"$CHARVO\" " + For(job, name) + " | cat >piped"), 0)
+                << name;
+            EXPECT_EQ(ReadBytes(f.dir.path() / "piped"), f.reference) << name;
+        }
+        EXPECT_FALSE(fs::exists(f.dir.path() / "-"));
     }
 }
 
