@@ -318,8 +318,11 @@ SaveResult WriteDocumentFile(const std::filesystem::path& target, const ChartDoc
     struct stat old {};
     const bool replacing = ::stat(destination.c_str(), &old) == 0;
     // A read-only document stays as it is, as it would where the format
-    // comes from; rename alone would not stop at it.
-    if (replacing && (!S_ISREG(old.st_mode) || ::access(destination.c_str(), W_OK) != 0))
+    // comes from; rename alone would not stop at it, and root's access()
+    // says yes to any file, so a file without a write bit counts as
+    // read-only for everyone.
+    if (replacing && (!S_ISREG(old.st_mode) || ::access(destination.c_str(), W_OK) != 0 ||
+                      (old.st_mode & 0222) == 0))
         return SaveResult::NotOpened;
 
     RemoveStaleSaves(destination.parent_path(), destination.filename().string());
@@ -327,7 +330,13 @@ SaveResult WriteDocumentFile(const std::filesystem::path& target, const ChartDoc
     const int fd = CreateTemporaryFile(destination, temp);
     if (fd < 0) return SaveResult::NotOpened;
     bool ok = WriteAll(fd, DocumentText(doc));
-    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 0777) == 0;
+    if (ok && replacing) {
+        // The old file's owner where we may give it (root saving another's
+        // document); otherwise the saver's, as for any new file.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        ok = ::fchmod(fd, old.st_mode & 0777) == 0;
+    }
     if (ok) ok = ::fsync(fd) == 0;
     // close() can be the first to report a failed write-back.
     ok = ::close(fd) == 0 && ok;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,28 @@ TEST(WriteDocumentFileTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(code, 0) << "the save did not refuse the read-only file";
     EXPECT_EQ(ReadBytes(dir.path() / "RO.CVO"), "old");
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"RO.CVO"});
+}
+
+TEST(WriteDocumentFileTest, RootKeepsTheOwnerAndStopsAtAReadOnlyFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may save another user's document";
+    TempDir dir;
+    // Another user's document: saved again, it stays theirs, with its mode.
+    dir.Write("THEIRS.CVO", "old");
+    const fs::path theirs = dir.path() / "THEIRS.CVO";
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    fs::permissions(theirs, fs::perms(0640));
+    ASSERT_EQ(WriteDocumentFile(theirs, ChartDocument{}), SaveResult::Saved);
+    struct stat after {};
+    ASSERT_EQ(::stat(theirs.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_NE(ReadBytes(theirs), "old");
+    // A file no one may write stays as it is, even for root.
+    dir.Write("RO.CVO", "old");
+    fs::permissions(dir.path() / "RO.CVO", fs::perms(0444));
+    EXPECT_EQ(WriteDocumentFile(dir.path() / "RO.CVO", ChartDocument{}), SaveResult::NotOpened);
+    EXPECT_EQ(ReadBytes(dir.path() / "RO.CVO"), "old");
 }
 
 TEST(WriteDocumentFileTest, SaveRemovesWhatAKilledSaveOfTheDocumentLeft) {
