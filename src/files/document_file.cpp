@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,14 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Whether `fd` is still the file at `path`.
+bool SameFile(int fd, const std::filesystem::path& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // A new temporary file next to `target`, hidden so that the directory
 // browser never lists it; -1 when the folder takes no new file.
 int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temp) {
@@ -160,7 +169,13 @@ int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::pa
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder / (stem + "-" + std::to_string(attempt) + ".tmp");
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return fd;
+        // The lock says a save is under way, to any process on the machine
+        // (another PID namespace sees no process of our number); a sweep
+        // may have taken the file between its making and the lock.
+        if (::flock(fd, LOCK_EX) == 0 && SameFile(fd, temp)) return fd;
+        ::close(fd);
     }
     return -1;
 }
@@ -191,11 +206,16 @@ std::optional<TemporaryName> ParseTemporaryName(std::string_view name) {
     return TemporaryName{std::string(rest.substr(0, dot)), std::stol(std::string(pid))};
 }
 
-// No process of that number runs any more. A save in this process is
-// never under way when another begins, so its own number counts as gone.
-bool SaverGone(long pid) {
-    if (pid == ::getpid()) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+// A save that left `path` has ended: no one holds the file's lock (locks
+// end with their process). A file we may not open is judged by the
+// number in its name, which must not name a running process.
+bool SaverGone(const std::filesystem::path& path, long pid) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path);
+    ::close(fd);
+    return gone;
 }
 
 // Makes the rename itself last. The new file is in place already, so a
@@ -358,7 +378,7 @@ void RemoveStaleSaves(const std::filesystem::path& folder, std::string_view docu
         if (!temp) continue;
         const bool ours = documentFile.empty() ? HasDocumentExtension(temp->documentFile)
                                                : temp->documentFile == documentFile;
-        if (ours && SaverGone(temp->pid)) ::unlink(it->path().c_str());
+        if (ours && SaverGone(it->path(), temp->pid)) ::unlink(it->path().c_str());
     }
 }
 

@@ -82,7 +82,7 @@ SaveResult WriteDocumentFile(const std::filesystem::path& target, const ChartDoc
 
 // Removes what saves killed half-way left in `folder`: the temporary files
 // of the document file `documentFile`, or of every document when it is
-// empty, whose saving process no longer runs.
+// empty, that no save holds locked any more.
 void RemoveStaleSaves(const std::filesystem::path& folder, std::string_view documentFile = {});
 
 }  // namespace charvo

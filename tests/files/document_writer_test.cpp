@@ -12,6 +12,7 @@
 #include "files/document_file.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"
+#include "support/save_under_way.h"
 
 namespace charvo {
 namespace {
@@ -162,10 +163,17 @@ TEST(WriteDocumentFileTest, SaveRemovesWhatAKilledSaveOfTheDocumentLeft) {
     const std::string mine = ".A.CVO." + std::to_string(gone) + "-0.tmp";
     const std::string other = ".B.CVO." + std::to_string(gone) + "-0.tmp";
     const std::string live = ".A.CVO." + std::to_string(::getppid()) + "-1.tmp";
-    for (const std::string& name : {mine, other, live})
+    // A save in another PID namespace: its number runs no process here.
+    const std::string elsewhere = ".A.CVO." + std::to_string(gone) + "-2.tmp";
+    // A number that runs a process here, but nothing saves any more.
+    const std::string reused = ".A.CVO." + std::to_string(::getppid()) + "-3.tmp";
+    for (const std::string& name : {mine, other, live, elsewhere, reused})
         dir.Write(name, "half");
+    const test::SaveUnderWay liveSave(dir.path() / live);
+    const test::SaveUnderWay elsewhereSave(dir.path() / elsewhere);
+    ASSERT_TRUE(liveSave.locked() && elsewhereSave.locked());
     ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", ChartDocument{}), SaveResult::Saved);
-    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{live, other, "A.CVO"}));
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{live, elsewhere, other, "A.CVO"}));
 }
 
 }  // namespace

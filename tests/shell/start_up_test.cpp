@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/save_under_way.h"
 
 namespace charvo {
 namespace {
@@ -114,6 +115,8 @@ TEST(StartUpTest, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
     const std::string foreign = ".notes.txt." + std::to_string(gone) + "-0.tmp";
     for (const std::string& name : {stale, running, foreign})
         dir.Write(name, "half a save");
+    const test::SaveUnderWay runningSave(dir.path() / running);
+    ASSERT_TRUE(runningSave.locked());
     dir.Write("keys", "");
     EXPECT_EQ(RunCharvo(dir, "--headless --keys=keys SALES"), 3);
     EXPECT_FALSE(fs::exists(dir.path() / stale));
