@@ -245,6 +245,28 @@ void DocumentFile::Close() {
     file_ = nullptr;
 }
 
+namespace {
+
+FileStamp StampFrom(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const DocumentFile& file) {
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(::fileno(file.Handle()), &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
+
 std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std::string_view name) {
     std::filesystem::path exact = dir / std::filesystem::path(name);
     if (IsRegularFile(exact)) return exact;

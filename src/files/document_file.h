@@ -3,6 +3,7 @@
 // case, as on the file system the format comes from.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,21 @@ class DocumentFile {
   private:
     std::FILE* file_ = nullptr;
 };
+
+// One version of a file: which file it is, its size and its time of change.
+// Another program's save (a rename over it, or a write into it) changes it.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the open file, or of the file at `path`; nothing when it
+// cannot be looked at.
+std::optional<FileStamp> StampOf(const DocumentFile& file);
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 // The path on disk that a document name refers to in directory `dir`: the
 // exact spelling when it exists, else the first entry in name order that

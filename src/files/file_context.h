@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "document/chart_document.h"
 #include "document/pstring.h"
@@ -12,9 +13,17 @@
 
 namespace charvo {
 
+// The document's file as it was read or last saved, so that a Save can
+// tell when another program (another instance) changed it meanwhile.
+struct ReadVersion {
+    std::filesystem::path path;  // as the name was resolved then
+    FileStamp stamp;
+};
+
 struct FileNames {
     PString<12> StartupFileName;  // the command line's name with ".CVO"
     PString<12> WorkFileName;     // the name a dialog is working on
+    std::optional<ReadVersion> ReadFile;
 };
 
 struct FileContext : TextUi {

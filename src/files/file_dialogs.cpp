@@ -109,11 +109,11 @@ bool NameTakenByNonFile(const std::filesystem::path& path) {
 }
 
 // Asks before an existing file is replaced: 'Y' or 'N' in LastKey.
-void AskOverwrite(FileContext p) {
+void AskOverwrite(FileContext p, std::string_view question) {
     Console& con = p.console;
     ConsoleGoto(con, 2, 3);
     Beep(con);
-    ConsoleWrite(con, "    That file already exists. Overwrite it?");
+    ConsoleWrite(con, question);
     ConsoleWriteLine(con);
     ConsoleWriteLine(con);
     ConsoleWrite(con, "                  Y or N => ");
@@ -122,10 +122,23 @@ void AskOverwrite(FileContext p) {
     p.documentFile.Close();
 }
 
+constexpr std::string_view kExistsQuestion = "    That file already exists. Overwrite it?";
+constexpr std::string_view kChangedQuestion =
+    "  That file changed since it was read. Overwrite it?";
+
+// Whether the file open under `name` is the one the document was read from
+// or last saved to, and another program has changed it since.
+bool ChangedSinceRead(FileContext p, std::string_view name) {
+    if (!p.files.ReadFile || ResolveDocumentName(p.directory, name) != p.files.ReadFile->path)
+        return false;
+    return StampOf(p.documentFile) != p.files.ReadFile->stamp;
+}
+
 // Reads the open file into the document, which only a complete read
 // replaces.
 void LoadOpenFile(FileContext p) {
     const bool complete = ReadDocument(p.documentFile, p.doc, /*strict=*/true);
+    if (complete) RememberReadVersion(p, p.files.WorkFileName.view());
     p.documentFile.Close();
     if (complete) {
         p.run.CurrentFileName = p.files.WorkFileName;
@@ -190,7 +203,7 @@ void SaveDialog(FileContext p) {
         // then reports it as invalid.
         const std::string_view name = p.files.WorkFileName.view();
         if (IsValidDocumentName(name) && FileExists(p.documentFile, name, p.directory))
-            AskOverwrite(p);
+            AskOverwrite(p, ChangedSinceRead(p, name) ? kChangedQuestion : kExistsQuestion);
         if (LastKeyCode(p) != 'N') WriteDocument(p);
     }
     CloseFrame(con, p.windows);
@@ -228,6 +241,16 @@ void WriteDocument(FileContext p) {
     }
     SetLastKey(p, 'Y');
     p.run.CurrentFileName = p.files.WorkFileName;
+    if (const std::optional<FileStamp> stamp = StampOf(target))
+        p.files.ReadFile = ReadVersion{target, *stamp};
+}
+
+void RememberReadVersion(FileContext p, std::string_view name) {
+    const std::optional<FileStamp> stamp = StampOf(p.documentFile);
+    if (stamp)
+        p.files.ReadFile = ReadVersion{ResolveDocumentName(p.directory, name), *stamp};
+    else
+        p.files.ReadFile.reset();
 }
 
 void GetDialog(FileContext p, int ask) {

@@ -3,6 +3,8 @@
 // did its work, 27 when it was cancelled or failed, otherwise the answer key.
 #pragma once
 
+#include <string_view>
+
 namespace charvo {
 
 struct FileContext;
@@ -14,6 +16,8 @@ void EnterFileName(FileContext p);
 
 // Files, Save. LastKey: 'Y' written, 'N' overwrite declined, 27 cancelled,
 // invalid name or the write failed. CurrentFileName changes only on 'Y'.
+// Saving over the file the document was read from asks whether to replace
+// it when another program changed it since.
 void SaveDialog(FileContext p);
 
 // Writes the document to WorkFileName inside the open Save window. LastKey:
@@ -24,6 +28,10 @@ void WriteDocument(FileContext p);
 // calls it with ask = 0 and WorkFileName set. LastKey: 'Y' the document was
 // replaced, 27 cancelled, no such file or unreadable, else the declining key.
 void GetDialog(FileContext p, int ask);
+
+// Notes the open document file, just read as `name`, as the version of the
+// document on disk, for Save to tell when another program changed it.
+void RememberReadVersion(FileContext p, std::string_view name);
 
 // Files, Reset: asks and leaves the key, as typed, in LastKey and its window
 // open; the caller closes it with CloseFrame and applies the defaults on 'Y'

@@ -4,6 +4,7 @@
 #include "entry/input_data_mode.h"
 #include "entry/save_order_viewer.h"
 #include "files/document_file.h"
+#include "files/file_dialogs.h"
 #include "menus/help.h"
 #include "menus/key_legends.h"
 #include "menus/menu_navigation.h"
@@ -101,6 +102,7 @@ void StartUp(Program& p, const std::optional<std::string>& name) {
         return;
     }
     ReadDocument(p.documentFile, p.doc, /*strict=*/false);
+    RememberReadVersion(p, p.files.StartupFileName.view());
     p.documentFile.Close();
     p.files.WorkFileName = p.files.StartupFileName;
     p.run.CurrentFileName = p.files.StartupFileName;

@@ -238,6 +238,52 @@ TEST(SaveDialogTest, OverwriteQuestionLayout) {
     EXPECT_EQ(d.Beeps(), 1);
 }
 
+TEST(SaveDialogTest, AFileChangedSinceItWasReadIsAskedAbout) {
+    // The document was read from SALES.CVO; then another program (another
+    // instance) saves it, or nothing happens to it.
+    const std::string read = DocumentBytes({{803, "Read"}});
+    const std::string theirs = DocumentBytes({{803, "Theirs"}, {804, "More"}});
+    const struct {
+        bool changed;
+        const char* keys;
+        const char* question;
+        bool replaced;
+    } cases[] = {
+        {true, "sales<Enter>n", "   That file changed since it was read. Overwrite it?", false},
+        {true, "sales<Enter>y", "   That file changed since it was read. Overwrite it?", true},
+        {false, "sales<Enter>y", "     That file already exists. Overwrite it?", true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("SALES.CVO", read);
+        DialogRun d(c.keys, dir.path());
+        ASSERT_TRUE(FileExists(d.p().documentFile, "SALES.CVO", dir.path()));
+        ASSERT_TRUE(ReadDocument(d.p().documentFile, d.p().doc, /*strict=*/true));
+        RememberReadVersion(d.p(), "SALES.CVO");
+        d.p().documentFile.Close();
+        d.p().run.CurrentFileName = "SALES.CVO";
+        if (c.changed) {
+            // A save beside ours: a new file renamed over the old one.
+            dir.Write("NEW.tmp", theirs);
+            fs::rename(dir.path() / "NEW.tmp", dir.path() / "SALES.CVO");
+        }
+        d.Run(SaveDialog);
+        EXPECT_EQ(Trimmed(d.Shown(11, SaveRow(3), 54)), c.question) << c.keys;
+        // Replaced: the document as read; declined: their file.
+        EXPECT_EQ(ReadBytes(dir.path() / "SALES.CVO"), c.replaced ? read : theirs) << c.keys;
+    }
+}
+
+TEST(SaveDialogTest, OurOwnSaveIsNoChangeByAnother) {
+    // Saved once, saved again: the second Save asks the usual question.
+    TempDir dir;
+    DialogRun d("sales<Enter>sales<Enter>y", dir.path());
+    ASSERT_TRUE(d.Run(SaveDialog));
+    ASSERT_EQ(d.LastKey(), 'Y');
+    d.Run(SaveDialog);
+    EXPECT_EQ(Trimmed(d.Shown(11, SaveRow(3), 54)), "     That file already exists. Overwrite it?");
+}
+
 TEST(SaveDialogTest, SavingOverAnotherSpellingKeepsTheFilesName) {
     TempDir dir;
     dir.Write("SALES.CVO", "old");

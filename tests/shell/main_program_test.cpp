@@ -44,6 +44,10 @@ TEST(StartUpTest, ExistingDocumentIsLoadedAndNamed) {
     EXPECT_EQ(run.program->files.WorkFileName, "SALES.CVO");
     EXPECT_EQ(run.program->menus.ContextPath, "v");
     EXPECT_EQ(run.program->run.ScrollOffset, 0);
+    // The version read, for a later Save to tell another program's change.
+    ASSERT_TRUE(run.program->files.ReadFile.has_value());
+    EXPECT_EQ(run.program->files.ReadFile->path, dir.path() / "SALES.CVO");
+    EXPECT_EQ(run.program->files.ReadFile->stamp, StampOf(dir.path() / "SALES.CVO"));
 }
 
 TEST(StartUpTest, ShortAndOddFilesLoadWithoutComplaint) {
