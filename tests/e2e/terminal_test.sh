@@ -108,4 +108,18 @@ e2e_expect_style 24 2 "30 47 b0 k0 r0" "legend, 8 colours"
 e2e_expect_style 1 1 "37 41 b1 k0 r0" "window frame, 8 colours"
 e2e_expect_cells 3 3 "┌───┬─────────┬" "table frame, 8 colours"
 e2e_sigterm_and_check_restored
+e2e_stop_server
+
+# --- 4. A terminal of 80x24, as xterm opens: the notice says what to do,
+# and q or Esc leave from it -------------------------------------------------
+for key in q Escape; do
+    E2E_ROWS=24 e2e_start "$E2E_WORK/empty"
+    e2e_go
+    e2e_wait_text "at least 80x25"
+    e2e_screen | tr -d '\n' | grep -qF -- "--window" || e2e_fail "the notice does not name --window"
+    e2e_screen | tr -d '\n' | grep -qF "q or Esc quits" || e2e_fail "the notice does not say how to quit"
+    e2e_tmux send-keys -t "$E2E_PANE" "$key"
+    e2e_wait_text "RESTORED-0"
+    e2e_stop_server
+done
 echo "PASS"

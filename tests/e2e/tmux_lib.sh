@@ -48,7 +48,8 @@ e2e_fail() {
     exit 1
 }
 
-# e2e_start DIR [ARGS...]: runs charvo in DIR inside a new pane, as a user
+# e2e_start DIR [ARGS...]: runs charvo in DIR inside a new pane (80 columns,
+# E2E_ROWS rows, 25 by default), as a user
 # would from a shell; when it ends, the shell reports "RESTORED-<status>" and
 # whether the tty is back in canonical mode. The program starts only after
 # e2e_go, so that the pane can be inspected before it.
@@ -73,7 +74,7 @@ e2e_start() {
     # tries within about 10 s, then the reason.
     local try
     for try in $(seq 20); do
-        e2e_tmux new-session -d -s "$E2E_PANE" -x 80 -y 25 \
+        e2e_tmux new-session -d -s "$E2E_PANE" -x 80 -y "${E2E_ROWS:-25}" \
             "env TERM=${E2E_TERM:-xterm-256color} LC_ALL=${E2E_LC_ALL:-C.UTF-8} sh '$E2E_WORK/run.sh'" \
             2>"$E2E_WORK/tmux.err" && break
         ((try == 20)) && e2e_no_tmux

@@ -196,6 +196,9 @@ TEST(TerminalSize, NoticeSaysWhatIsNeededAndWhatThereIs) {
     const std::string notice = SizeNotice(70, 20);
     EXPECT_NE(notice.find("80x25"), std::string::npos);
     EXPECT_NE(notice.find("70x20"), std::string::npos);
+    // How else to have the screen, and how to leave.
+    EXPECT_NE(notice.find("--window"), std::string::npos);
+    EXPECT_NE(notice.find("q or Esc quits"), std::string::npos);
 }
 
 }  // namespace

@@ -423,6 +423,7 @@ class TerminalDisplay : public Display {
     // terminal shows that frame now. An image written past ncurses leaves
     // the terminal in a state ncurses does not know (imageOnScreen_).
     std::vector<std::string> environment_;
+    bool resizeAsked_ = false;  // the terminal was asked once to be 80x25
     terminal::ChartOutput chartOutput_ = terminal::ChartOutput::Symbols;
     terminal::SymbolColours symbolColours_ = terminal::SymbolColours::SixteenOnEight;
     bool brightBackgrounds_ = false;
@@ -540,8 +541,18 @@ bool TerminalDisplay::BigEnough() const {
 }
 
 // Keys typed while the notice shows are dropped: the user cannot see what
-// they would do.
+// they would do; only q and Esc, which the notice names, end the program.
 void TerminalDisplay::WaitUntilBigEnough() {
+    if (!BigEnough() && !resizeAsked_) {
+        // xterm's own request to be 80x25 (CSI 8 ; rows ; columns t), once;
+        // a terminal that does not allow it ignores it, and a multiplexer's
+        // pane is not ours to resize.
+        resizeAsked_ = true;
+        if (!terminal::InsideMultiplexer(environment_)) {
+            static constexpr char kResize[] = "\x1b[8;25;80t";
+            WriteAll(STDOUT_FILENO, kResize, sizeof kResize - 1);
+        }
+    }
     while (!BigEnough()) {
         ForgetImage();
         chartOnScreen_ = false;
@@ -567,6 +578,8 @@ void TerminalDisplay::WaitUntilBigEnough() {
         drawnValid_ = false;
         RawKey raw{};
         if (!ReadRaw(raw, true)) throw NoMoreKeys("the terminal closed");
+        if (!raw.isKeyCode && (raw.code == 27 || raw.code == 'q' || raw.code == 'Q'))
+            throw NoMoreKeys("quit at the size notice");
         PrepareRestoreBytes(getmaxy(stdscr));
     }
     Redraw();

@@ -207,7 +207,8 @@ std::string StripPadding(std::string_view capability) {
 
 std::string SizeNotice(int columns, int rows) {
     return "Charvo needs a terminal of at least 80x25 - please enlarge this window (now " +
-           std::to_string(columns) + "x" + std::to_string(rows) + ")";
+           std::to_string(columns) + "x" + std::to_string(rows) +
+           "), or start it with --window. q or Esc quits.";
 }
 
 }  // namespace charvo::terminal
