@@ -178,6 +178,21 @@ TEST(CsvTableTest, ExportThenImportGivesTheSameDocument) {
     EXPECT_EQ(ExportDataTable(Defaults()), "\"\"\r\n");
 }
 
+TEST(CsvTableTest, TrailingBlanksAndTheLastItemSurviveExportAndImport) {
+    // A reader drops blanks around an unquoted cell, so a trailing one must
+    // be quoted; item 60 with a name alone is still an item to write.
+    ChartDocument doc = Defaults();
+    doc[slots::ItemName(1)] = "Jan ";
+    doc[slots::SetLabel(1)] = "North ";
+    doc[slots::Value(1, 1)] = "5";
+    doc[slots::ItemName(60)] = "Last";
+    const ChartDocument back = Imported(ExportDataTable(doc));
+    EXPECT_EQ(back[slots::ItemName(1)], "Jan ");
+    EXPECT_EQ(back[slots::SetLabel(1)], "North ");
+    EXPECT_EQ(back[slots::ItemName(60)], "Last");
+    EXPECT_EQ(DocumentText(back), DocumentText(doc));
+}
+
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::filesystem::path(CHARVO_TEST_DATA) / "csv" / name, std::ios::binary);
     EXPECT_TRUE(in) << name;

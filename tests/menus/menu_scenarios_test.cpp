@@ -84,6 +84,13 @@ TEST(MenuScenarioTest, HighlightMoves) {
     EXPECT_EQ(left.p().menus.CurrentTopMenu, 8);
     Scenario right(kBar + "q<Right>");
     EXPECT_EQ(right.p().menus.CurrentTopMenu, 1);
+    // From Files, the last but one, Right opens Quit (on Stay), and one
+    // more Right wraps round to ChartType.
+    Scenario filesRight(kBar + "f<Right>");
+    EXPECT_EQ(filesRight.p().menus.CurrentTopMenu, 8);
+    EXPECT_NE(filesRight.run.Text(1, 3, 80).find("Stay"), std::string::npos);
+    Scenario twice(kBar + "f<Right><Right>");
+    EXPECT_EQ(twice.p().menus.CurrentTopMenu, 1);
     // In a sub-menu they do nothing.
     Scenario inSub(kBar + "dv<Left><Right>");
     EXPECT_EQ(inSub.p().menus.CurrentTopMenu, 2);

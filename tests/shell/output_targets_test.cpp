@@ -93,6 +93,13 @@ TEST(OutputTargetsTest, RegularFilesAndLinks) {
         EXPECT_EQ(ReadBytes(f.dir.path() / "made.out"), f.reference);
         EXPECT_EQ(f.Others(), (std::vector<std::string>{"dangling.out", "link.out", "made.out",
                                                         "old.out", "real.out"}));
+        // A relative link in another folder names a file beside the link,
+        // not one in the folder the program runs in.
+        fs::create_directory(f.dir.path() / "sub");
+        fs::create_symlink("there.out", f.dir.path() / "sub" / "link.out");
+        ASSERT_EQ(f.Run("sub/link.out"), 0);
+        EXPECT_EQ(ReadBytes(f.dir.path() / "sub" / "there.out"), f.reference);
+        EXPECT_FALSE(fs::exists(f.dir.path() / "there.out"));
     }
 }
 
