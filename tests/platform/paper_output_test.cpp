@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "print/print_graph.h"
@@ -294,6 +295,91 @@ TEST(PaperPicture, ChannelKeepsEveryJobsPageInThePdf) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+}
+
+// Each job rewrites the PNG whole with its own last page: nothing of the
+// first job's picture may be left in it, kept or appended.
+TEST(PaperPicture, PngChannelHoldsOnlyTheLastJobsPage) {
+    const auto frame = TestFrame();
+    ScratchFolder scratch;
+    const std::vector<std::uint8_t> first = PrintStream(*frame, 0, '3', 4, 0);
+    const std::vector<std::uint8_t> second = PrintStream(*frame, 0, '1', 9, 2);
+    const std::vector<std::uint8_t> expected =
+        PrintStreamPicture(second, PaperSize::A4, PaperFormat::Png);
+    ASSERT_NE(PrintStreamPicture(first, PaperSize::A4, PaperFormat::Png), expected);
+    const auto channel = MakePrintTarget("jobs.png", scratch.path(), PaperSize::A4);
+    for (const auto* stream : {&first, &second}) {
+        ASSERT_TRUE(channel->BeginJob());
+        ASSERT_TRUE(channel->Write(*stream));
+        ASSERT_TRUE(channel->EndJob());
+    }
+    std::ifstream in(scratch.path() / "jobs.png", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(bytes == expected) << "the file has " << bytes.size()
+                                   << " bytes, the second job alone makes " << expected.size();
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// A LaserJet row that starts near the right edge and runs past it loses
+// what falls off the sheet; none of it may reappear at the left edge.
+TEST(PaperPicture, LaserJetRowPastTheRightEdgeIsCut) {
+    // 75 dpi, the cursor 8 inches into the logical page (8.25 in on the
+    // 8.5 in sheet), then 80 black pixels: over an inch, so most are off.
+    std::vector<std::uint8_t> stream = Bytes("\033E\033*t75R\033&a5R\033&a80C\033*r1A");
+    for (int row = 0; row < 3; ++row) {
+        const std::vector<std::uint8_t> raster = Bytes("\033*b10W");
+        stream.insert(stream.end(), raster.begin(), raster.end());
+        stream.insert(stream.end(), 10, 0xFF);
+    }
+    const auto pages = DecodePrintStream(stream, PaperSize::Letter);
+    ASSERT_EQ(pages.size(), 1u);
+    const PaperPage& page = pages[0];
+    int inkedRows = 0;
+    for (int row = 0; row < page.rows; ++row) {
+        if (!page.At(page.columns - 1, row)) continue;
+        ++inkedRows;
+        // From 8.25 in to the sheet's edge: about 18 dots of the 80.
+        for (int column = page.columns - 18; column < page.columns; ++column)
+            EXPECT_TRUE(page.At(column, row)) << "column " << column << " row " << row;
+    }
+    EXPECT_EQ(inkedRows, 3);
+    long leftInk = 0;
+    for (int row = 0; row < page.rows; ++row)
+        for (int column = 0; column < page.columns / 2; ++column)
+            leftInk += page.At(column, row) ? 1 : 0;
+    EXPECT_EQ(leftInk, 0);
+}
+
+// The Epson's line is 8 inches: a bit-image column whose position is the
+// line's end is past the margin and stays blank, the one before it prints.
+TEST(PaperPicture, EpsonColumnAtTheLineEndIsNotPrinted) {
+    struct Density {
+        int m;
+        int dpi;
+    };
+    for (const Density d : {Density{0, 60}, Density{6, 90}, Density{3, 240}}) {
+        const int inside = 8 * d.dpi;  // the columns of a full line
+        const int columns = inside + 1;
+        std::vector<std::uint8_t> stream = Bytes("\033@\033*");
+        stream.insert(stream.end(),
+                      {static_cast<std::uint8_t>(d.m), static_cast<std::uint8_t>(columns % 256),
+                       static_cast<std::uint8_t>(columns / 256)});
+        stream.insert(stream.end(), columns, 0x80);  // the top pin only
+        const auto pages = DecodePrintStream(stream, PaperSize::Letter);
+        ASSERT_EQ(pages.size(), 1u);
+        const PaperPage& page = pages[0];
+        ASSERT_EQ(page.xDpi, d.dpi);
+        // The line's left end is a quarter inch in on Letter, on the grid.
+        const int start = static_cast<int>(std::lround((0.25 - page.left) * d.dpi));
+        ASSERT_LT(start + inside, page.columns);
+        EXPECT_TRUE(page.At(start, 0)) << d.dpi;
+        EXPECT_TRUE(page.At(start + inside - 1, 0)) << d.dpi;
+        EXPECT_FALSE(page.At(start + inside, 0)) << d.dpi;
+        EXPECT_EQ(std::count(page.ink.begin(), page.ink.end(), 1), inside) << d.dpi;
+    }
 }
 
 TEST(PaperPicture, TargetsByTheirEnding) {

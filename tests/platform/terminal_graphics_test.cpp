@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kitty_test_support.h"
@@ -84,6 +85,18 @@ TEST(TerminalGraphics, OutputChosenFromTheAnswersAndTheEnvironment) {
         for (const std::string& e : c.environment)
             env += e + " ";
         EXPECT_EQ(ChooseChartOutput(c.requested, c.environment, c.answers), c.expected) << env;
+    }
+}
+
+// A sixel chart draws its 16 colours at once: a terminal with one register
+// fewer would show wrong colours, so it gets symbols instead.
+TEST(TerminalGraphics, SixelNeedsSixteenColourRegisters) {
+    TerminalAnswers answers = Answered({63, 1, 2, 4, 6, 9, 15, 16, 22, 28});
+    for (const auto& [registers, expected] :
+         {std::pair{15, ChartOutput::Symbols}, std::pair{16, ChartOutput::Sixel}}) {
+        answers.colourRegisters = registers;
+        EXPECT_EQ(ChooseChartOutput(TerminalGraphics::Auto, {"TERM=xterm"}, &answers), expected)
+            << registers << " registers";
     }
 }
 
