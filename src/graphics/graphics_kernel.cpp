@@ -347,4 +347,11 @@ void GraphicsKernel::DrawConsoleGlyph(int column, int row, std::uint8_t characte
     }
 }
 
+void GraphicsKernel::ScrollConsoleUp() {
+    constexpr std::size_t kRow = 14 * GraphicsFrame::kWidth;
+    auto& pixels = frame_.pixels;
+    std::copy(pixels.begin() + kRow, pixels.end(), pixels.begin());
+    std::fill(pixels.end() - kRow, pixels.end(), std::uint8_t{0});
+}
+
 }  // namespace charvo

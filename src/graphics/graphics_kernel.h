@@ -248,6 +248,9 @@ class GraphicsKernel {
     // at (8 * column, 14 * row) of the screen, set pixels in `color`, the
     // rest of the cell 0. Columns 0-79, rows 0-24; others draw nothing.
     void DrawConsoleGlyph(int column, int row, std::uint8_t character, int color);
+    // The console's line feed on its last row: the screen moves up one
+    // character row (14 pixels) and the bottom row comes in as colour 0.
+    void ScrollConsoleUp();
 
   private:
     struct Rect {

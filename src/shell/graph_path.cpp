@@ -31,12 +31,19 @@ bool EnterChartScreen(Program& p) {
     if (!EnterGraphics(p.graphics, p.geometry, p.chartUser)) return false;
     p.console.ConsoleBiosOutput = true;
     p.console.graphics = &p.graphicsScreen;
+    // Messages on the chart (the rooms' limits) start at the top each time
+    // it is drawn, as after a video mode is set.
+    p.textCursor = {p.console.cursorX, p.console.cursorY};
+    p.console.cursorX = p.console.window.x1;
+    p.console.cursorY = p.console.window.y1;
     return true;
 }
 
 void LeaveGraphics(Program& p) {
     p.graphics.closegraph();
     p.console.graphics = nullptr;
+    p.console.cursorX = p.textCursor.x;
+    p.console.cursorY = p.textCursor.y;
 }
 
 void FinishChart(Program& p) {

@@ -33,6 +33,7 @@ class KernelConsoleScreen final : public ConsoleGraphics {
     void DrawGlyph(int column, int row, std::uint8_t ch, int colour) override {
         g_.DrawConsoleGlyph(column, row, ch, colour);
     }
+    void ScrollUp() override { g_.ScrollConsoleUp(); }
     const GraphicsFrame& Frame() const override { return g_.frame(); }
 
   private:

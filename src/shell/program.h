@@ -64,6 +64,12 @@ struct Program {
     // as the console's graphics screen, the console as the chart's user.
     Dispatcher dispatcher{*this};
     KernelConsoleScreen graphicsScreen{graphics};
+    // The text screen's cursor while a chart is shown: the graphics screen
+    // has a cursor of its own, at the top left when it is entered.
+    struct {
+        int x = 1;
+        int y = 1;
+    } textCursor;
     ConsoleChartUser chartUser{console};
 
     // The views of the layers. They convert implicitly, so that a call reads

@@ -41,6 +41,9 @@ void LineFeed(Console& con) {
         con.biosTranscript += ' ';
     if (con.cursorY < con.window.y2) {
         ++con.cursorY;
+    } else if (con.ConsoleBiosOutput && con.graphics != nullptr) {
+        // On the graphics screen the messages scroll as text does.
+        con.graphics->ScrollUp();
     } else {
         DeleteRow(con, con.window.y1);
     }

@@ -19,6 +19,8 @@ namespace charvo {
 class ConsoleGraphics {
   public:
     virtual void DrawGlyph(int column, int row, std::uint8_t ch, int colour) = 0;
+    // A line feed on the last row moves the whole picture up one row.
+    virtual void ScrollUp() = 0;
     virtual const GraphicsFrame& Frame() const = 0;
 
   protected:

@@ -143,10 +143,12 @@ class ChartTest : public ::testing::Test {
     // How many pixels of the box, inclusive, have `color`.
     int CountOf(int x1, int y1, int x2, int y2, int color) const;
 
+  public:
     // The characters the console wrote into a text row of a frame (8x14
     // cells), a blank for any cell that shows no known glyph.
     static std::string ConsoleRow(const GraphicsFrame& frame, int row);
 
+  protected:
     RecordingDisplay display;
     ChartRig p;
 };

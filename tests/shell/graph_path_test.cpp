@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "charts/chart_test_support.h"
 #include "document/document_slots.h"
+#include "platform/headless/key_script.h"
 #include "shell/program.h"
 #include "support/headless_run.h"
 
@@ -53,6 +57,65 @@ TEST(GraphPathTest, APrintRequestEndsWithTheChartAndAKeyOrNoneAtAll) {
     EXPECT_FALSE(DrawAndFinishChart(q));
     EXPECT_EQ(none.display.KeysRead(), 0u);
     EXPECT_TRUE(q.flags.PrintRequested);
+}
+
+// Every graphics screen the program showed, as it was shown.
+class FrameLog : public HeadlessDisplay {
+  public:
+    using HeadlessDisplay::HeadlessDisplay;
+    void PresentGraphics(const GraphicsFrame& frame) override {
+        HeadlessDisplay::PresentGraphics(frame);
+        frames.push_back(std::make_unique<GraphicsFrame>(frame));
+    }
+    std::vector<std::unique_ptr<GraphicsFrame>> frames;
+};
+
+TEST(GraphPathTest, RoomMessagesStandAtTheTopEachTimeTheChartIsDrawn) {
+    // Twelve drawings of a chart whose rooms are too large: one key for the
+    // message, one for the chart, each time.
+    std::string keys;
+    for (int i = 0; i < 12; ++i)
+        keys += "xx";
+    FrameLog display(ParseKeyScript(keys));
+    test::TempDir dir;
+    Program p(display, dir.path());
+    ResetDocument(p.doc, p.run);
+    p.doc[slots::ChartTypeLetter] = "C";
+    p.doc[slots::RoomSize(Room::Top)] = "150";
+    p.doc[slots::RoomSize(Room::Bottom)] = "161";
+    p.console.cursorX = 30, p.console.cursorY = 12;  // wherever the text screen left it
+    for (int drawing = 1; drawing <= 12; ++drawing) {
+        display.frames.clear();
+        ASSERT_TRUE(EnterChartScreen(p));
+        ASSERT_TRUE(DrawAndFinishChart(p));
+        LeaveGraphics(p);
+        ASSERT_FALSE(display.frames.empty());
+        // The screen the message key was read on.
+        const GraphicsFrame& shown = *display.frames.front();
+        EXPECT_EQ(test::ChartTest::ConsoleRow(shown, 0),
+                  " TopRoom plus BottomRoom exceed acceptable limits (310).")
+            << "drawing " << drawing;
+        EXPECT_EQ(test::ChartTest::ConsoleRow(shown, 2), " Press any key to continue...")
+            << "drawing " << drawing;
+        // The text screen's cursor is where it was.
+        EXPECT_EQ(p.console.cursorX, 30);
+        EXPECT_EQ(p.console.cursorY, 12);
+    }
+}
+
+TEST(GraphPathTest, LinesPastTheLastRowScrollTheGraphicsScreen) {
+    test::HeadlessRun run("");
+    Program& p = *run.program;
+    ResetDocument(p.doc, p.run);
+    ASSERT_TRUE(EnterChartScreen(p));
+    p.console.cursorY = p.console.window.y2;
+    ConsoleWrite(p.console, "first");
+    ConsoleWriteLine(p.console);
+    ConsoleWrite(p.console, "second");
+    const GraphicsFrame& frame = p.graphics.frame();
+    EXPECT_EQ(test::ChartTest::ConsoleRow(frame, 23), "first");
+    EXPECT_EQ(test::ChartTest::ConsoleRow(frame, 24), "second");
+    LeaveGraphics(p);
 }
 
 }  // namespace
