@@ -175,4 +175,18 @@ saved=$(cd "$WORK/doc" && printf '%s ' *)
 [[ $saved == "AB.CVO SALES.CVO " ]] || fail "Save of A€B made: $saved"
 keys slash q q
 wait_exit "Quit after the save"
+
+# --- A scale the screen cannot hold (3 times 640x350 on 1600x1000) opens
+# the largest that fits, and says so.
+: >"$WORK/stderr"
+(cd "$WORK/doc" && exec "$CHARVO" --window --scale=3 SALES 2>>"$WORK/stderr") &
+CHARVO_PID=$!
+WINDOW=$(timeout 10 xdotool search --sync --name '^Charvo - SALES\.CVO$' | head -1)
+[[ -n $WINDOW ]] || fail "no window with --scale=3"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+[[ "${WIDTH}x${HEIGHT}" == 1280x700 ]] || fail "--scale=3 on 1600x1000 opened ${WIDTH}x${HEIGHT}"
+grep -q -- "--scale=3 does not fit the screen" "$WORK/stderr" || fail "no word about the smaller scale"
+xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
+keys Escape Escape slash q q
+wait_exit "Quit with the fitted scale"
 echo "PASS"

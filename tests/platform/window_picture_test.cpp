@@ -153,6 +153,13 @@ TEST(WindowPicture, LayoutScalesByWholeFactorsAndCentres) {
     EXPECT_EQ(FittingScale(3, 1920, 1050, Aspect::Native), 3);
     EXPECT_EQ(FittingScale(2, 1280, 900, Aspect::FourThree), 1);
     EXPECT_EQ(FittingScale(0, 100, 100, Aspect::Native), 1);
+    // Without one asked for: four fifths of the room at most, so larger on
+    // a large screen.
+    EXPECT_EQ(AutomaticScale(1920, 1050, Aspect::Native), 2);
+    EXPECT_EQ(AutomaticScale(3840, 2100, Aspect::Native), 4);
+    EXPECT_EQ(AutomaticScale(1600, 1000, Aspect::Native), 2);
+    EXPECT_EQ(AutomaticScale(1024, 768, Aspect::Native), 1);
+    EXPECT_EQ(AutomaticScale(640, 350, Aspect::Native), 1);
 }
 
 // 350 rows shown on 480: every row at least once, none more than twice, in

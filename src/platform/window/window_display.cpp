@@ -12,6 +12,7 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/cp437.h"
@@ -331,11 +332,21 @@ SdlWindowDisplay::SdlWindowDisplay(const WindowOptions& options)
         throw WindowUnavailable(NoWindowReason(x11, wayland, error));
     }
     const int shownHeight = window::ShownHeight(options_.aspect);
+    // The screen the window opens on: an asked-for scale that would not
+    // fit it is made smaller, with a word, rather than opening off screen
+    // (an offscreen display has no screen to fit).
+    SDL_Rect room{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &room) != 0) room = {0, 0, 1280, 800};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::string_view(driver) == "offscreen";
     int scale = options_.scale;
     if (scale <= 0) {
-        SDL_Rect room{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &room) != 0) room = {0, 0, 1280, 800};
-        scale = window::FittingScale(2, room.w, room.h, options_.aspect);
+        scale = window::AutomaticScale(room.w, room.h, options_.aspect);
+    } else if (const int fitting = window::FittingScale(scale, room.w, room.h, options_.aspect);
+               fitting < scale && !offscreen) {
+        std::fprintf(stderr, "charvo: --scale=%d does not fit the screen (%dx%d free); using %d\n",
+                     scale, room.w, room.h, fitting);
+        scale = fitting;
     }
     window_ =
         SDL_CreateWindow("Charvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -134,6 +134,11 @@ int FittingScale(int wanted, int roomWidth, int roomHeight, Aspect aspect) {
     return scale;
 }
 
+int AutomaticScale(int roomWidth, int roomHeight, Aspect aspect) {
+    constexpr int kMostScale = 16;  // as --scale takes
+    return FittingScale(kMostScale, roomWidth * 4 / 5, roomHeight * 4 / 5, aspect);
+}
+
 std::vector<Rect> PaintRows(const Picture& picture, const std::vector<bool>& rowChanged,
                             const Layout& layout, const CanvasColours& colours,
                             const Canvas& canvas) {

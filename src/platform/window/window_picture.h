@@ -84,6 +84,11 @@ Layout LayoutFor(int windowWidth, int windowHeight, Aspect aspect);
 // room, at least 1.
 int FittingScale(int wanted, int roomWidth, int roomHeight, Aspect aspect);
 
+// The start factor when none is asked for: the largest whose window takes
+// at most four fifths of the room each way (2 on a 1920x1080 screen, 4 on
+// a 3840x2160 one), at least 1.
+int AutomaticScale(int roomWidth, int roomHeight, Aspect aspect);
+
 // 32-bit pixels of a window, `pitch` pixels from one row to the next.
 struct Canvas {
     std::uint32_t* pixels = nullptr;
