@@ -291,6 +291,11 @@ TEST(PtyExchangeImage, SixelSizedFromTheAnswers) {
     terminal.Type(kSixelAnswers + kSixelLast + kDown + kUp + "g");
     ASSERT_TRUE(terminal.WaitForLog("image "));
     EXPECT_NE(terminal.Log().find("image sixel 800x486 "), std::string::npos) << terminal.Log();
+    // After the picture (and sixel scrolling back on) the cursor is hidden
+    // again, for the terminals that show it once an image is drawn.
+    const std::size_t end = terminal.WaitForOutput("\033[?80l");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(terminal.output().substr(end, 6), "\033[?25l");
 }
 
 // Answers that come after the program stopped waiting (a slow link) reach

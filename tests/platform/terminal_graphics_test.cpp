@@ -494,6 +494,32 @@ TEST(TerminalGraphics, SixelImageOfAnyWidth) {
     EXPECT_EQ(rightmost, 767);
 }
 
+// Scaled by a factor that is no whole number, the image holds the chart's
+// own colours only: no blend where two bars meet, no grey for a thin white
+// line.
+TEST(TerminalGraphics, ScaledSixelImageAddsNoColours) {
+    GraphicsFrame frame;
+    FillRect(frame, 100, 50, 199, 349, 1);  // a blue bar
+    FillRect(frame, 200, 50, 299, 349, 4);  // and a red one beside it
+    FillRect(frame, 0, 200, 639, 200, 15);  // a white line a pixel high
+    FillRect(frame, 400, 0, 400, 349, 15);  // and one a pixel wide
+    ChafaPresenter presenter(Env{"TERM=mlterm"});
+    for (const ImageRoom& room : {ImageRoom{{10, 20}, 25, {}}, ImageRoom{{9, 19}, 25, {}},
+                                  ImageRoom{{10, 20}, 40, {800, 480}}}) {
+        const SixelImage image = DecodeSixel(presenter.Image(frame, ChartOutput::Sixel, room));
+        ASSERT_FALSE(image.pixels.empty());
+        int whiteRows = 0;
+        for (const auto& [point, colour] : image.pixels) {
+            const bool own = Near(colour, kPcColours[0]) || Near(colour, kPcColours[1]) ||
+                             Near(colour, kPcColours[4]) || Near(colour, kPcColours[15]);
+            ASSERT_TRUE(own) << "cell " << room.cell.width << "x" << room.cell.height << ": at "
+                             << point.first << "," << point.second << " a colour of its own";
+            if (point.first == 50 && Near(colour, kPcColours[15])) ++whiteRows;
+        }
+        EXPECT_GE(whiteRows, 1) << "the thin line was lost";
+    }
+}
+
 TEST(TerminalGraphics, SixelPaletteSetToPcColours) {
     std::array<RgbColour, 16> colours{};
     colours[0] = {0x00, 0x00, 0xAA};

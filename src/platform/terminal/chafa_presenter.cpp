@@ -463,8 +463,13 @@ std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output
         return KittyPngImage(EncodePng(frame), kScreenColumns, kScreenRows);
     const bool sixel = output == ChartOutput::Sixel;
     const ImageGeometry geometry = ImageGeometryFor(output, room);
-    const int sourceWidth = GraphicsFrame::kWidth;
-    const int sourceHeight = geometry.scaled ? GraphicsFrame::kHeight : geometry.height;
+    // A sixel image is scaled here, each pixel of it the nearest of the
+    // frame's: chafa's smooth scaling would blend two colours into a third
+    // (magenta between a blue and a red bar, grey for a thin white line).
+    // iTerm2 scales the frame itself.
+    const int sourceWidth = sixel ? geometry.width : GraphicsFrame::kWidth;
+    const int sourceHeight = sixel ? geometry.height : GraphicsFrame::kHeight;
+    const int frameRows = geometry.scaled ? GraphicsFrame::kHeight : geometry.height;
 
     // iTerm2 takes the true colours. A sixel image is made in chafa's 16
     // terminal colours (its own palette would be fitted to a sample of the
@@ -474,9 +479,12 @@ std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output
     std::vector<std::uint8_t>& rgba = impl_->rgba;
     rgba.assign(std::size_t(sourceWidth) * sourceHeight * 4, 0);
     for (int y = 0; y < sourceHeight; ++y) {
+        const int frameY = static_cast<int>(std::int64_t(y) * frameRows / sourceHeight);
         for (int x = 0; x < sourceWidth; ++x) {
+            const int frameX =
+                static_cast<int>(std::int64_t(x) * GraphicsFrame::kWidth / sourceWidth);
             // Below the frame: the background, palette entry 0.
-            const int entry = y < GraphicsFrame::kHeight ? frame.At(x, y) & 15 : 0;
+            const int entry = frameY < GraphicsFrame::kHeight ? frame.At(frameX, frameY) & 15 : 0;
             PutPixel(&rgba[(std::size_t(y) * sourceWidth + x) * 4], entryRgb[entry]);
         }
     }

@@ -737,6 +737,10 @@ void TerminalDisplay::DrawImage() {
         if (home != nullptr) bytes = terminal::StripPadding(home);
     }
     bytes += image;
+    // The cursor hidden again after the picture: some terminals (mlterm)
+    // show it once a sixel image is drawn, over the chart.
+    const char* hide = tigetstr("civis");
+    if (HasCapability(hide)) bytes += terminal::StripPadding(hide);
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
     imageOnScreen_ = true;
