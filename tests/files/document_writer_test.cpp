@@ -173,7 +173,9 @@ TEST(WriteDocumentFileTest, SaveRemovesWhatAKilledSaveOfTheDocumentLeft) {
     const test::SaveUnderWay elsewhereSave(dir.path() / elsewhere);
     ASSERT_TRUE(liveSave.locked() && elsewhereSave.locked());
     ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", ChartDocument{}), SaveResult::Saved);
-    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{live, elsewhere, other, "A.CVO"}));
+    std::vector<std::string> kept = {live, elsewhere, other, "A.CVO"};
+    std::sort(kept.begin(), kept.end());  // as FilesIn lists them, whatever the numbers
+    EXPECT_EQ(FilesIn(dir.path()), kept);
 }
 
 }  // namespace
