@@ -3,9 +3,12 @@
 #include "platform/terminal/terminal_answers.h"
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <ostream>
 #include <string>
@@ -145,10 +148,38 @@ TEST(TerminalAnswers, OverlongOrBrokenSequencesAreTyped) {
     const AnswerScan cut = ScanAnswers("\033_Gi=31;O\033[?62;4c", false);
     EXPECT_TRUE(cut.answers.sixel);
     EXPECT_EQ(cut.typed, "");
-    const std::string longApc = "\033_G" + std::string(2000, 'a');
+    // Past the longest report an unended one no longer holds input back.
+    const std::string longApc = "\033_G" + std::string(20000, 'a');
     EXPECT_EQ(ScanAnswers(longApc, false).unfinished, 0u);
     EXPECT_EQ(ScanAnswers("\033[?" + std::string(20, '9') + "c", false).answers.attributes,
               (std::vector<int>{1'000'000}));
+}
+
+// Long and unasked reports are answers all the same: dropped, never keys.
+TEST(TerminalAnswers, LongAndUnaskedReportsAreNoKeys) {
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"a 10 KB attributes answer", "\033[?" + std::string(10000, '1') + "c"},
+        {"a kitty answer over 1 KB", "\033_Gi=9;" + std::string(3000, 'E') + "\033\\"},
+        {"a DCS string", "\033P1$r0m\033\\"},
+        {"an OSC string ended by BEL", "\033]11;rgb:0000/0000/0000\a"},
+        {"an OSC string ended by ST", "\033]10;rgb:ffff/ffff/ffff\033\\"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = "a" + c.input + "b" + kXtermVt340;
+        const AnswerScan scan = ScanAnswers(input, true);
+        EXPECT_EQ(scan.typed, "ab") << c.what;
+        EXPECT_TRUE(scan.answers.sixel) << c.what;
+        // Cut anywhere in it, it holds back what may still be an answer.
+        for (std::size_t n : {std::size_t{3}, c.input.size() / 2, c.input.size()})
+            EXPECT_EQ(ScanAnswers(std::string_view(input).substr(0, n), false).typed, "a")
+                << c.what << " cut at " << n;
+    }
+    // Alt+P and Alt+] with keys after them, no string's end: typed.
+    EXPECT_EQ(ScanAnswers("\033Px", true).typed, "\033Px");
+    EXPECT_EQ(ScanAnswers("\033]y\033[A", true).typed, "\033]y\033[A");
 }
 
 TEST(TerminalAnswers, QueriesEndWithPrimaryAttributes) {
@@ -267,6 +298,47 @@ TEST_F(Exchange, GivesUpAtTheLimit) {
         AskTerminal(program(), program(), CapabilityQueries(false), std::chrono::milliseconds(0));
     EXPECT_FALSE(outcome.answers.primaryAttributes);
     EXPECT_EQ(outcome.typed, "ab");  // the cut-off answer is dropped
+}
+
+// A terminal (or garbage) that never stops sending: the exchange reads a
+// bounded amount and ends, the rest left unread.
+TEST_F(Exchange, AnEndlessBurstIsReadOnlyInPart) {
+    std::atomic<bool> stop{false};
+    player_ = std::thread([this, &stop] {
+        const std::string burst(4096, 'x');
+        while (!stop.load())
+            if (send(terminal(), burst.data(), burst.size(), MSG_NOSIGNAL) < 0) return;
+    });
+    const ProbeOutcome outcome =
+        AskTerminal(program(), program(), CapabilityQueries(false), std::chrono::seconds(60));
+    stop.store(true);
+    shutdown(program(), SHUT_RDWR);  // the player's send ends
+    player_.join();
+    EXPECT_FALSE(outcome.answers.primaryAttributes);
+    EXPECT_GE(outcome.typed.size(), 4096u);
+    EXPECT_LE(outcome.typed.size(), 128u * 1024);
+}
+
+// An answer the deadline cuts in two is waited for, not made into keys.
+TEST_F(Exchange, AnAnswerCutByTheDeadlineIsStillAnAnswer) {
+    const std::string first = "a\033[4;35";
+    ASSERT_EQ(write(terminal(), first.data(), first.size()), ssize_t(first.size()));
+    player_ = std::thread([this] {
+        // The rest once the program has read the first part (nothing of it
+        // is left in the socket), so it comes after the deadline.
+        for (int i = 0; i < 5'000'000; ++i) {
+            int unread = 0;
+            if (ioctl(terminal(), SIOCOUTQ, &unread) != 0 || unread == 0) break;
+            std::this_thread::yield();
+        }
+        const std::string rest = "0;640t\033[?62;4c";
+        (void)write(terminal(), rest.data(), rest.size());
+    });
+    const ProbeOutcome outcome =
+        AskTerminal(program(), program(), CapabilityQueries(false), std::chrono::milliseconds(0));
+    player_.join();
+    EXPECT_EQ(outcome.typed, "a");
+    EXPECT_EQ(outcome.answers.textArea, (PixelSize{640, 350}));
 }
 
 }  // namespace

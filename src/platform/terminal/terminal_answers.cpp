@@ -10,7 +10,10 @@ constexpr char kEsc = '\033';
 // Answers are short; anything longer is not one of them, and a terminal (or
 // a stream of garbage) cannot make the scanner hold back input for ever.
 constexpr std::size_t kLongestCsi = 64;
-constexpr std::size_t kLongestApc = 1024;
+// A report (a private marker, a kitty answer, a DCS or OSC string) may be
+// long, a 10 KB attributes answer say; it is still dropped as an answer,
+// never typed, up to this length.
+constexpr std::size_t kLongestReport = 16 * 1024;
 constexpr std::size_t kLongestKey = 32;
 constexpr int kLargestNumber = 1'000'000;
 constexpr int kSixelAttribute = 4;
@@ -99,7 +102,7 @@ Sequence ControlSequence(std::string_view in, std::size_t start, TerminalAnswers
     const std::string_view params = in.substr(paramsStart, paramsEnd - paramsStart);
     const bool privateMarker =
         !params.empty() && (params[0] == '?' || params[0] == '>' || params[0] == '=');
-    if (i - start > kLongestCsi) return {Kind::Typed, 1};
+    if (i - start > (privateMarker ? kLongestReport : kLongestCsi)) return {Kind::Typed, 1};
     if (i == in.size()) return {Kind::Unfinished, i - start, privateMarker};
     const char last = in[i];
     if (last < 0x40 || last > 0x7E) return {Kind::Typed, 1};
@@ -127,19 +130,36 @@ Sequence ProgramCommand(std::string_view in, std::size_t start, TerminalAnswers&
     const bool kittyForm = in.size() > start + 2 && in[start + 2] == 'G';
     const std::size_t end = in.find(kEsc, start + 2);
     if (end == std::string_view::npos || end + 1 == in.size()) {
-        if (in.size() - start > kLongestApc) return {Kind::Typed, 1};
+        if (in.size() - start > kLongestReport) return {Kind::Typed, 1};
         return {Kind::Unfinished, in.size() - start, kittyForm};
     }
-    if (end - start > kLongestApc || !kittyForm) return {Kind::Typed, 1};
+    if (end - start > kLongestReport || !kittyForm) return {Kind::Typed, 1};
     if (in[end + 1] != '\\') return {Kind::Answer, end - start};  // cut short by a new sequence
     TakeKittyAnswer(in.substr(start + 2, end - start - 2), answers);
     return {Kind::Answer, end + 2 - start};
+}
+
+// A device control or operating system string, "ESC P ... ESC \\" or
+// "ESC ] ... BEL": answers to nothing we asked, dropped once they end. Until
+// then it may be Alt+P or Alt+] and what followed.
+Sequence ControlString(std::string_view in, std::size_t start) {
+    const bool osc = in[start + 1] == ']';
+    for (std::size_t i = start + 2; i < in.size() && i - start <= kLongestReport; ++i) {
+        if (osc && in[i] == '\a') return {Kind::Answer, i + 1 - start};
+        if (in[i] != kEsc) continue;
+        if (i + 1 == in.size()) return {Kind::Unfinished, in.size() - start, false};
+        if (in[i + 1] == '\\') return {Kind::Answer, i + 2 - start};
+        return {Kind::Typed, 1};  // a new sequence before any end: no string
+    }
+    if (in.size() - start > kLongestReport) return {Kind::Typed, 1};
+    return {Kind::Unfinished, in.size() - start, false};
 }
 
 Sequence SequenceAt(std::string_view in, std::size_t start, TerminalAnswers& answers) {
     if (start + 1 == in.size()) return {Kind::Unfinished, 1, false};
     if (in[start + 1] == '[') return ControlSequence(in, start, answers);
     if (in[start + 1] == '_') return ProgramCommand(in, start, answers);
+    if (in[start + 1] == 'P' || in[start + 1] == ']') return ControlString(in, start);
     return {Kind::Typed, 1};
 }
 

@@ -35,6 +35,13 @@ bool InputBy(int fd, Clock::time_point deadline) {
     }
 }
 
+// The exchange reads no more than this, whatever a terminal (or a stream
+// of garbage) sends; the rest is the key reader's.
+constexpr std::size_t kMostReceived = 64 * 1024;
+// An answer cut by the deadline is waited for this much longer, so that a
+// slow link's answer is not split into an answer and keys.
+constexpr std::chrono::milliseconds kGraceForACutAnswer{100};
+
 }  // namespace
 
 ProbeOutcome AskTerminal(int input, int output, std::string_view queries,
@@ -44,15 +51,23 @@ ProbeOutcome AskTerminal(int input, int output, std::string_view queries,
     const Clock::time_point deadline = start + limit;
     std::string received;
     if (WriteAll(output, queries)) {
-        char buffer[1024];
-        // The whole input is scanned again after each read: it is a few
-        // hundred bytes, and a sequence split between reads needs no care.
-        while (InputBy(input, deadline)) {
+        char buffer[4096];
+        // Only what a scan left unsettled is scanned again after a read, so
+        // a burst costs its length once, not its length squared.
+        std::size_t settled = 0;
+        bool cut = false;  // the input ends inside a sequence
+        for (;;) {
+            const Clock::time_point until = cut ? deadline + kGraceForACutAnswer : deadline;
+            if (received.size() >= kMostReceived || !InputBy(input, until)) break;
             const ssize_t n = ::read(input, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             received.append(buffer, static_cast<std::size_t>(n));
-            if (ScanAnswers(received, false).answers.primaryAttributes) break;
+            const AnswerScan scan = ScanAnswers(std::string_view(received).substr(settled), false);
+            if (scan.answers.primaryAttributes) break;
+            settled = received.size() - scan.unfinished;
+            cut = scan.unfinished > 0;
+            if (!cut && Clock::now() >= deadline) break;
         }
     }
     AnswerScan scan = ScanAnswers(received, true);
