@@ -202,7 +202,8 @@ void FillFromTable(const CsvTable& table, ChartDocument& doc, CsvImportReport& r
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const std::vector<std::string>& cells = table.rows[r];
         const int row = table.lines[r];
-        const std::size_t used = table.used[r];
+        // A label written as "" is an empty label, not the default one.
+        const std::size_t used = r == 0 ? table.written[r] : table.used[r];
         if (used == 0) continue;  // an empty line of a spreadsheet
         if (used > static_cast<std::size_t>(kSetCount) + 1)
             read.Refuse(row, kSetCount + 2, "more than 6 sets");
@@ -271,8 +272,11 @@ std::string ExportDataTable(const ChartDocument& doc) {
     // all says so with an empty quoted cell.
     auto line = [](const std::string& row) { return (row.empty() ? "\"\"" : row) + "\r\n"; };
     std::string header;
-    for (int k = 1; k <= sets; ++k)
-        header += "," + cell(doc[slots::SetLabel(k)]);
+    for (int k = 1; k <= sets; ++k) {
+        // An empty label in quotes: left empty it would read as the default.
+        const auto& label = doc[slots::SetLabel(k)];
+        header += "," + (label.empty() ? std::string("\"\"") : cell(label));
+    }
     std::string csv = line(header);
     for (int i = 1; i <= items; ++i) {
         std::string row = cell(doc[slots::ItemName(i)]);

@@ -193,6 +193,21 @@ TEST(CsvTableTest, TrailingBlanksAndTheLastItemSurviveExportAndImport) {
     EXPECT_EQ(DocumentText(back), DocumentText(doc));
 }
 
+TEST(CsvTableTest, AnEmptyLabelStaysEmptyThroughExportAndImport) {
+    // Left empty in the file it would read as the default "Label #1".
+    ChartDocument doc = Defaults();
+    doc[slots::SetLabel(1)] = "";
+    doc[slots::ItemName(1)] = "Ja";
+    const std::string exported = ExportDataTable(doc);
+    EXPECT_EQ(exported, ",\"\"\r\nJa,\r\n");
+    const ChartDocument back = Imported(exported);
+    EXPECT_EQ(back[slots::SetLabel(1)], "");
+    EXPECT_EQ(DocumentText(back), DocumentText(doc));
+    // An empty cell a spreadsheet leaves at the end of the first row is
+    // still no label: the default stays.
+    EXPECT_EQ(Imported(",A,\nx,1\n")[slots::SetLabel(2)], "Label #2");
+}
+
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::filesystem::path(CHARVO_TEST_DATA) / "csv" / name, std::ios::binary);
     EXPECT_TRUE(in) << name;

@@ -203,6 +203,7 @@ struct Reading {
     std::vector<std::string> row;
     std::size_t cells = 0;  // of the record being read, kept or not
     std::size_t used = 0;
+    std::size_t written = 0;
     int line = 1;   // of the text being fed
     int begun = 1;  // where the record being read began
     bool inRecord = false;
@@ -212,8 +213,10 @@ void OnCell(void* text, std::size_t length, void* data) {
     auto* r = static_cast<Reading*>(data);
     ++r->cells;
     if (length > 0) r->used = r->cells;
+    // (An empty cell comes as null unless it was quoted.)
+    if (length > 0 || text != nullptr) r->written = r->cells;
     if (r->row.size() < r->limits.cells)
-        r->row.emplace_back(static_cast<const char*>(text), length);
+        r->row.emplace_back(text != nullptr ? static_cast<const char*>(text) : "", length);
 }
 
 void OnRecord(int, void* data) {
@@ -223,11 +226,12 @@ void OnRecord(int, void* data) {
         t.rows.push_back(std::move(r->row));
         t.lines.push_back(r->begun);
         t.used.push_back(r->used);
+        t.written.push_back(r->written);
     } else if (r->used > 0) {
         if (t.rowsLeftOut++ == 0) t.firstLineLeftOut = r->begun;
     }
     r->row.clear();
-    r->cells = r->used = 0;
+    r->cells = r->used = r->written = 0;
     r->inRecord = false;
 }
 
@@ -278,7 +282,7 @@ std::variant<CsvTable, CsvProblem> ReadCsv(std::string_view bytes, CsvLimits lim
         r.table.delimiter = std::get<char>(found);
     }
     csv_parser parser{};
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL) != 0)
         return CsvProblem{1, 1, "out of memory"};
     csv_set_delim(&parser, static_cast<unsigned char>(r.table.delimiter));
     csv_set_space_func(&parser, r.table.delimiter == '\t' ? IsSpace : IsBlank);

@@ -24,8 +24,11 @@ struct CsvTable {
     std::vector<std::vector<std::string>> rows;
     std::vector<int> lines;         // the line each kept row begins on, from 1
     std::vector<std::size_t> used;  // each kept row's last cell with text in it, from 1
-    std::size_t rowsLeftOut = 0;    // records past the limit, with text in them
-    int firstLineLeftOut = 0;       // where the first of those begins
+    // each kept row's last cell with text or in quotes (an empty text ""
+    // written on purpose), from 1
+    std::vector<std::size_t> written;
+    std::size_t rowsLeftOut = 0;  // records past the limit, with text in them
+    int firstLineLeftOut = 0;     // where the first of those begins
     char delimiter = ',';
 };
 
