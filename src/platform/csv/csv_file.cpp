@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/cp437.h"
+
 namespace charvo {
 
 namespace {
@@ -13,24 +15,6 @@ namespace {
 constexpr std::array<char, 3> kDelimiters = {',', ';', '\t'};
 // Records looked at to find the delimiter.
 constexpr std::size_t kRecordsLookedAt = 100;
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // UTF-16 after its byte order mark, as UTF-8.
 std::variant<std::string, CsvProblem> FromUtf16(std::string_view bytes, bool bigEndian) {
