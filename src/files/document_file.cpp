@@ -293,6 +293,18 @@ std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std:
     return best ? folder / *best : exact;
 }
 
+std::string WhyUnreadable(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? "there is no such file" : std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (!S_ISREG(info.st_mode)) return "it is not a file";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    std::fclose(file);
+    return "it could not be opened";  // it can now: it changed meanwhile
+}
+
 std::optional<std::filesystem::path> CurrentFolder() {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);

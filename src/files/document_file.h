@@ -51,6 +51,10 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // matches without regard to case, else the name itself.
 std::filesystem::path ResolveDocumentName(const std::filesystem::path& dir, std::string_view name);
 
+// Why the document file at `path` cannot be read, in a few words ("it is a
+// folder", "there is no such file", or the system's own words).
+std::string WhyUnreadable(const std::filesystem::path& path);
+
 // The folder the program was started in; nothing when it cannot be known
 // (it was removed). Documents are then looked up nowhere: every search,
 // open and save fails, as in a folder that cannot be read.

@@ -320,7 +320,9 @@ class DocumentJob {
     std::optional<std::string> Run(const DocumentName& d, const std::string& output,
                                    const std::string& prefix) {
         ChartSession& s = *session_;
-        if (!LoadDocument(d, s.doc)) return "cannot open " + EscapeForMessage(d.shown);
+        if (!LoadDocument(d, s.doc))
+            return "cannot open " + EscapeForMessage(d.shown) + ": " +
+                   WhyUnreadable(ResolveDocumentName(d.folder, d.file));
         std::string error;
         if (job_.output == BatchOutput::Csv) {
             if (!WriteOutputFile(output, BytesOf(ExportDataTable(s.doc)), &error))

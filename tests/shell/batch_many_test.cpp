@@ -159,7 +159,7 @@ TEST(BatchManyTest, OneRunWritesWhatSingleRunsWriteAndReportsTheUnreadable) {
     }
     EXPECT_EQ(RunCharvo(dir, "--export-png=out/ -j 4" + names), 2);
     const std::string err = Stderr(dir);
-    EXPECT_EQ(err, "charvo: D77: cannot open D77.CVO\n");
+    EXPECT_EQ(err, "charvo: D77: cannot open D77.CVO: it is a folder\n");
     // The same documents one process each, in a shell loop.
     ASSERT_EQ(RunInShell(dir,
                          "mkdir single; for n in $(seq 0 199); do [ $n = 77 ] && continue; "

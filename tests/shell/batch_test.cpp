@@ -84,7 +84,8 @@ TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
 TEST(BatchTest, FailuresSayWhyAndExitTwo) {
     TempDir dir;
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png NOSUCH"), 2);
-    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO"), std::string::npos);
+    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO: there is no such file"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
     dir.Write("BARS.CVO", DocumentBytes(kBars));
     EXPECT_EQ(RunCharvo(dir, "--export-png=nodir/out.png BARS"), 2);
