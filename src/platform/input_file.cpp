@@ -6,12 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace charvo {
 
 namespace {
 
-bool ReadAll(int fd, std::string& text, std::string& reason) {
+bool ReadAll(int fd, std::string& text, std::string& reason, std::size_t most) {
     char block[65536];
     for (;;) {
         const ssize_t got = ::read(fd, block, sizeof block);
@@ -21,14 +22,19 @@ bool ReadAll(int fd, std::string& text, std::string& reason) {
             reason = std::strerror(errno);
             return false;
         }
+        if (text.size() + static_cast<std::size_t>(got) > most) {
+            reason = "it is larger than " + std::to_string(most / (1024 * 1024)) + " MB";
+            return false;
+        }
         text.append(block, static_cast<std::size_t>(got));
     }
 }
 
 }  // namespace
 
-bool ReadInputFile(const std::string& path, std::string& text, std::string& reason) {
-    if (path == "-") return ReadAll(STDIN_FILENO, text, reason);
+bool ReadInputFile(const std::string& path, std::string& text, std::string& reason,
+                   std::size_t most) {
+    if (path == "-") return ReadAll(STDIN_FILENO, text, reason, most);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);
@@ -42,7 +48,7 @@ bool ReadInputFile(const std::string& path, std::string& text, std::string& reas
         reason = "it is a folder";
         ok = false;
     } else {
-        ok = ReadAll(fd, text, reason);
+        ok = ReadAll(fd, text, reason, most);
     }
     ::close(fd);
     return ok;

@@ -552,7 +552,10 @@ int RunCsvImport(const CsvImportJob& job) {
     if (!here) return Fail("the current folder cannot be read (was it removed?)");
     std::string bytes;
     std::string reason;
-    if (!ReadInputFile(job.csvPath, bytes, reason))
+    // A table of 60 items needs a few kilobytes: a file far larger is no
+    // such table, and is not read whole into memory to find that out.
+    constexpr std::size_t kLargestCsv = 8 * 1024 * 1024;
+    if (!ReadInputFile(job.csvPath, bytes, reason, kLargestCsv))
         return Fail("cannot read " + EscapeForMessage(job.csvPath) + ": " + reason);
 
     std::string refused;

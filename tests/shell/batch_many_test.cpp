@@ -90,6 +90,8 @@ TEST(CsvJobTest, AProblemFailsTheJobAndLeavesTheDocumentAlone) {
         {"not a number", ",A\nJan,12\nFeb,twelve\n", "row 3, column 2"},
         {"invalid UTF-8", ",A\nJ\xff,1\n", "row 2, column 1"},
         {"a label too long", ",ABCDEFGHIJKLMNOPQRSTUVWXYZ\nJan,1\n", "row 1, column 2"},
+        // Far more than any table: refused unread, not held in memory.
+        {"a file of 9 MB", ",A\n" + std::string(9 << 20, '\n'), "bad.csv: it is larger than 8 MB"},
     };
     for (const Case& c : cases) {
         TempDir dir;
