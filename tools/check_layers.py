@@ -44,7 +44,8 @@ LAYERS = {
           "platform/terminal", "platform/window", "platform/csv", "platform/paper", "fonts"],
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# Both forms: '"' or '<', then the name.
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]', re.MULTILINE)
 
 # The machine's libraries each stay inside the one backend layer that wraps
 # them, so that none of their types crosses into the program: a header
@@ -58,7 +59,6 @@ LIBRARIES = {
     "png": "platform/png", "zlib": "platform/png",
     "csv": "platform/csv",
 }
-SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.MULTILINE)
 
 
 def layer_of(relative):
@@ -83,24 +83,41 @@ def check(src):
             continue
         allowed = set(LAYERS[layer]) | {layer}
         text = path.read_text(encoding="utf-8", errors="replace")
-        for match in INCLUDE.finditer(text):
-            target = match.group(1)
-            if not (src / target).exists():
+        for match in ANY_INCLUDE.finditer(text):
+            quoted, header = match.group(1) == '"', match.group(2)
+            line = text.count("\n", 0, match.start()) + 1
+            target = resolve(src, path, header, quoted)
+            if target is not None:
+                target_layer = layer_of(target)
+                if target_layer not in allowed:
+                    problems.append("%s:%d: %s (%s) may not include %s (%s)" %
+                                    (relative, line, relative, layer, target, target_layer))
+                continue
+            if quoted:
                 continue  # a generated or neighbouring file, not a layer's header
-            target_layer = layer_of(target)
-            if target_layer not in allowed:
-                line = text.count("\n", 0, match.start()) + 1
-                problems.append("%s:%d: %s (%s) may not include %s (%s)" %
-                                (relative, line, relative, layer, target, target_layer))
-        for match in SYSTEM_INCLUDE.finditer(text):
-            header = match.group(1)
             library = re.split(r"[/.]", header)[0]
             owner = LIBRARIES.get(library)
             if owner is not None and owner != layer:
-                line = text.count("\n", 0, match.start()) + 1
                 problems.append("%s:%d: %s (%s) may not include <%s>, which only %s wraps" %
                                 (relative, line, relative, layer, header, owner))
     return problems
+
+
+def resolve(src, including, header, quoted):
+    """The file under src that the compiler takes for `header`, as a path
+    relative to src, or None: a quoted name is looked for beside the
+    including file first, then (like an angle-bracket one) in src, the
+    include folder every layer has."""
+    candidates = [including.parent / header] if quoted else []
+    candidates.append(src / header)
+    for candidate in candidates:
+        if candidate.is_file():
+            resolved = candidate.resolve()
+            try:
+                return resolved.relative_to(src.resolve()).as_posix()
+            except ValueError:
+                return None  # outside the sources
+    return None
 
 
 def main():

@@ -19,6 +19,22 @@ fi
 grep -q "charts/plot_area.cpp:.*may not include shell/program.h" <<<"$out" ||
     { echo "the report does not name the include: $out"; exit 1; }
 
+# The same include in the other forms the compiler takes: relative to the
+# including file, and in angle brackets through the include folder.
+for form in '"../shell/program.h"' '<shell/program.h>' '"./../shell/../shell/program.h"'; do
+    rm -rf "$tmp/form" && cp -r "$src" "$tmp/form"
+    printf '#include %s\n' "$form" >>"$tmp/form/charts/plot_area.cpp"
+    if out=$(python3 "$check" "$tmp/form"); then
+        echo "an include of the shell from the charts as $form passed"; exit 1
+    fi
+    grep -q "charts/plot_area.cpp:.*may not include shell/program.h" <<<"$out" ||
+        { echo "the report does not name the include $form: $out"; exit 1; }
+done
+# A neighbour in the same layer, by its plain name, is fine.
+rm -rf "$tmp/form" && cp -r "$src" "$tmp/form"
+printf '#include "plot_area.h"\n' >>"$tmp/form/charts/pie_chart.cpp"
+python3 "$check" "$tmp/form" >/dev/null || { echo "an include beside the file failed"; exit 1; }
+
 # The menus calling the dispatcher directly, the old cycle.
 cp -r "$src" "$tmp/cycle"
 printf '#include "shell/dispatcher.h"\n' >>"$tmp/cycle/menus/menu_navigation.cpp"
