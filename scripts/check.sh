@@ -46,7 +46,10 @@ step "layers"
 if ! python3 tools/check_layers.py src; then failed=1; fi
 
 step "clang-tidy"
-mapfile -t tidy < <(printf '%s\n' "${cxx[@]}" | grep -E '^src/.*\.cpp$' || true)
+# The tests with the same configuration; the fuzz targets build with clang
+# in a build of their own, not in these compile commands.
+mapfile -t tidy < <(printf '%s\n' "${cxx[@]}" | grep -E '^(src|tests)/.*\.cpp$' |
+    grep -v '^tests/fuzz/' || true)
 if [[ ! -f $build/compile_commands.json ]]; then
     echo "no $build/compile_commands.json: configure a build first (cmake -S . -B $build)"
     failed=1

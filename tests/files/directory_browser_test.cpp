@@ -168,6 +168,7 @@ TEST(SortTest, ListSortAgreesWithAPlainSort) {
     for (int size : {0, 1, 2, 6, 7, 8, 13, 14, 50, 299, 300}) {
         for (const char* order : {"random", "sorted", "reversed", "few values"}) {
             std::vector<std::string> entries;
+            entries.reserve(size);
             for (int i = 0; i < size; ++i)
                 entries.push_back(randomEntry());
             if (std::string(order) == "few values")

@@ -68,6 +68,7 @@ class TracedRun {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

@@ -116,10 +116,10 @@ TEST_F(KernelArcTest, ArcAndRadiusLinesCloseASliceForFloodFill) {
             g.line(kCx, kCy, kCx + static_cast<int>(std::lround(r * std::cos(a))),
                    kCy - static_cast<int>(std::lround(r * std::sin(a))));
         }
-        const double mid = (c.start + c.end) / 2 * 3.14159265358979 / 180.0;
+        const double mid = (c.start + c.end) / 2.0 * 3.14159265358979 / 180.0;
         g.setfillstyle(FillStyle::kSolid, 5);
-        g.floodfill(kCx + static_cast<int>(std::lround(r / 2 * std::cos(mid))),
-                    kCy - static_cast<int>(std::lround(r / 2 * std::sin(mid))), 15);
+        g.floodfill(kCx + static_cast<int>(std::lround(r / 2.0 * std::cos(mid))),
+                    kCy - static_cast<int>(std::lround(r / 2.0 * std::sin(mid))), 15);
         EXPECT_GT(Count(5), 0) << c.start << "-" << c.end;
         const InkBox box = Ink(5);
         EXPECT_GE(box.x1, kCx - r) << c.start << "-" << c.end;

@@ -351,6 +351,7 @@ TEST_F(KernelFillTest, FillpolyMatchesTheEvenOddDefinition) {
     for (int i = 0; i < 150; ++i) {
         std::vector<PointType> pts;
         const int n = rng.Next(3, 9);
+        pts.reserve(n);
         const int cx = rng.Next(-40, 660), cy = rng.Next(-40, 380);
         const int spread = i % 3 == 0 ? 3 : rng.Next(10, 300);
         for (int k = 0; k < n; ++k)
@@ -363,6 +364,7 @@ TEST_F(KernelFillTest, FillpolyMatchesTheEvenOddDefinition) {
         g.setviewport(0, 0, 639, 349, true);
         g.cleardevice();
         std::vector<PointType> screen;
+        screen.reserve(shape.size());
         for (const PointType& p : shape)
             screen.push_back({p.x + vl, p.y + vt});
         ReferenceFill(*expected, screen, kSkewed, 6, vl, vt, vr, vb);

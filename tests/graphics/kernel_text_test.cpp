@@ -316,6 +316,28 @@ TEST_F(KernelTextTest, ConsoleGlyphFillsItsWholeCell) {
     EXPECT_EQ(Count(14), 7 * 8);
 }
 
+struct Box {
+    int left, top, right, bottom;
+};
+
+// The clipped frame holds exactly the whole frame's pixels inside the box
+// and nothing outside; `inside` counts the set ones.
+::testing::AssertionResult OnlyWhatFallsInside(const GraphicsFrame& clipped,
+                                               const GraphicsFrame& whole, Box box, int& inside) {
+    for (int py = 0; py < 350; ++py) {
+        for (int px = 0; px < 640; ++px) {
+            const bool in = px >= box.left && px <= box.right && py >= box.top && py <= box.bottom;
+            const int want = in ? whole.At(px, py) : 0;
+            if (clipped.At(px, py) != want)
+                return ::testing::AssertionFailure()
+                       << "at " << px << "," << py << ": " << int(clipped.At(px, py))
+                       << " where the whole text has " << want;
+            inside += want != 0;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Clipping must not move a text: with the clip on, the pixels left are
 // exactly those of the unclipped text that fall inside. The texts are
 // centred on the view port's sides and a corner, in every font, several
@@ -341,16 +363,9 @@ TEST_F(KernelTextTest, ClippingKeepsTheTextsOwnPixels) {
                     g.settextjustify(TextJustify::kCenter, TextJustify::kCenter);
                     g.outtextxy(x - vl, y - vt, text);
                     int inside = 0;
-                    for (int py = 0; py < 350; ++py) {
-                        for (int px = 0; px < 640; ++px) {
-                            const bool in = px >= vl && px <= vr && py >= vt && py <= vb;
-                            const int want = in ? whole->frame().At(px, py) : 0;
-                            ASSERT_EQ(Pixel(px, py), want)
-                                << "font " << font << " size " << size << " direction " << direction
-                                << " at " << px << "," << py;
-                            inside += want != 0;
-                        }
-                    }
+                    ASSERT_TRUE(
+                        OnlyWhatFallsInside(g.frame(), whole->frame(), {vl, vt, vr, vb}, inside))
+                        << "font " << font << " size " << size << " direction " << direction;
                     EXPECT_GT(inside, 0)
                         << "font " << font << " size " << size << " at " << x << "," << y;
                 }

@@ -18,7 +18,8 @@ using test::TempDir;
 // Runs `keys` from start-up; with `lines` the program starts on a document
 // holding them (and so with the View menu open instead of Files).
 struct Scenario {
-    explicit Scenario(const std::string& keys, std::vector<std::pair<int, std::string>> lines = {},
+    explicit Scenario(const std::string& keys,
+                      const std::vector<std::pair<int, std::string>>& lines = {},
                       bool withDocument = false)
         : run(keys, dir.path()) {
         if (withDocument || !lines.empty()) {
@@ -207,7 +208,12 @@ TEST(MenuScenarioTest, PieSizeUpTo150Percent) {
     };
     for (const Case c : {Case{"150", "150", 0}, Case{"151", "100", 6}, Case{"0", "  0", 0}}) {
         // The pie's Enhancements menu: its Size area takes a percentage.
-        Scenario s(kBar + "ci" + kBar + "es" + c.size + "<Enter>");
+        std::string keys = kBar + "ci";
+        keys += kBar;
+        keys += "es";
+        keys += c.size;
+        keys += "<Enter>";
+        Scenario s(keys);
         EXPECT_EQ(s.p().doc.Slot3[36].str(), c.stored) << c.size;
         if (c.error == 0) {
             EXPECT_NE(s.Error().substr(0, 6), "ERROR:") << c.size;

@@ -256,7 +256,7 @@ class Exchange : public ::testing::Test {
     int terminal() const { return fds_[1]; }
 
     // The terminal's side: reads the queries, then writes each reply in turn.
-    void Play(std::vector<std::string> replies) {
+    void Play(const std::vector<std::string>& replies) {
         const std::size_t length = CapabilityQueries(true).size();
         player_ = std::thread([this, length, replies] {
             std::string got(length, '\0');

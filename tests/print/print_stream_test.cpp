@@ -31,7 +31,7 @@ std::unique_ptr<GraphicsFrame> BlankFrame() {
 }
 
 void Set(GraphicsFrame& f, int x, int y, int colour) {
-    f.pixels[static_cast<std::size_t>(y * W + x)] = static_cast<std::uint8_t>(colour);
+    f.pixels[static_cast<std::size_t>(y) * W + x] = static_cast<std::uint8_t>(colour);
 }
 
 void Fill(GraphicsFrame& f, int x1, int y1, int x2, int y2, int colour) {
@@ -62,9 +62,9 @@ struct Bitmap {
             offScreenInk = offScreenInk || on;
             return;
         }
-        dots[static_cast<std::size_t>(y * W + x)] = on;
+        dots[static_cast<std::size_t>(y) * W + x] = on;
     }
-    bool At(int x, int y) const { return dots[static_cast<std::size_t>(y * W + x)]; }
+    bool At(int x, int y) const { return dots[static_cast<std::size_t>(y) * W + x]; }
 };
 
 class Reader {
@@ -374,13 +374,13 @@ TEST(PrintStreamTest, ByteTwentySixIsNeverSentAsData) {
     };
     const Case cases[] = {
         {'1', [](GraphicsFrame& f, int k, int bit) { Set(f, k, bit, 4); },
-         [](int k) { return std::size_t(15 + k); }, 25},
+         [](int k) { return std::size_t{15} + k; }, 25},
         {'2', [](GraphicsFrame& f, int k, int bit) { Set(f, bit, 349 - k, 4); },
-         [](int k) { return std::size_t(15 + k); }, 25},
+         [](int k) { return std::size_t{15} + k; }, 25},
         {'3', [](GraphicsFrame& f, int k, int bit) { Set(f, 8 * k + bit, 0, 4); },
-         [](int k) { return std::size_t(30 + k); }, 27},
+         [](int k) { return std::size_t{30} + k; }, 27},
         {'4', [](GraphicsFrame& f, int k, int bit) { Set(f, 0, 349 - 8 * k - bit, 4); },
-         [](int k) { return std::size_t(30 + k); }, 27},
+         [](int k) { return std::size_t{30} + k; }, 27},
     };
     const std::array<std::uint8_t, 3> values = {26, 25, 27};
     for (const Case& c : cases) {
@@ -427,8 +427,6 @@ int InkByteAt(const GraphicsFrame& f, int background, char mode, int x, int y) {
                 py = (y / 8) * 8 + bit;
                 break;
             case '2':
-                px = (x / 8) * 8 + bit;
-                break;
             case '3':
                 px = (x / 8) * 8 + bit;
                 break;

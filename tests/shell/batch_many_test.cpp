@@ -37,7 +37,6 @@ int LabelLine(int set) {
     return 862 + set;
 }
 constexpr int kChartTypeLine = 170;
-constexpr int kMainTitleLine = 1;
 
 // Document n of a run: each of the thirteen chart types in turn, with
 // numbers of its own.
