@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kitty_test_support.h"
 #include "platform/png/png_encoder.h"
 #include "platform/terminal/chafa_presenter.h"
+#include "platform/terminal/kitty_test_support.h"
 #include "platform/terminal/terminal_mapping.h"
 
 namespace charvo::terminal {

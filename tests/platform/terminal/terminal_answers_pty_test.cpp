@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kitty_test_support.h"
+#include "platform/terminal/kitty_test_support.h"
 #include "platform/terminal/terminal_answers.h"
 #include "support/headless_run.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kitty_test_support.h"
+#include "platform/terminal/kitty_test_support.h"
 
 namespace charvo::terminal {
 namespace {
