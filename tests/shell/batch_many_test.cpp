@@ -307,6 +307,9 @@ TEST(BatchManyTest, APatternsFoldersAreMadeAsAnOutputFoldersAre) {
 }
 
 TEST(BatchManyTest, ASignalFinishesTheOutputUnderWayAndBeginsNoOther) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "waits for the openat of x86-64 (257) in /proc/PID/syscall";
+#endif
     // B's output is a pipe, so the batch (one worker) waits in its open
     // until the test reads it: the signal comes while B is under way.
     for (const char* signal : {"INT", "TERM", "HUP"}) {

@@ -38,14 +38,11 @@ bool InputBy(int fd, Clock::time_point deadline) {
 // The exchange reads no more than this, whatever a terminal (or a stream
 // of garbage) sends; the rest is the key reader's.
 constexpr std::size_t kMostReceived = 64 * 1024;
-// An answer cut by the deadline is waited for this much longer, so that a
-// slow link's answer is not split into an answer and keys.
-constexpr std::chrono::milliseconds kGraceForACutAnswer{100};
 
 }  // namespace
 
 ProbeOutcome AskTerminal(int input, int output, std::string_view queries,
-                         std::chrono::milliseconds limit) {
+                         std::chrono::milliseconds limit, std::chrono::milliseconds grace) {
     ProbeOutcome outcome;
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + limit;
@@ -57,7 +54,7 @@ ProbeOutcome AskTerminal(int input, int output, std::string_view queries,
         std::size_t settled = 0;
         bool cut = false;  // the input ends inside a sequence
         for (;;) {
-            const Clock::time_point until = cut ? deadline + kGraceForACutAnswer : deadline;
+            const Clock::time_point until = cut ? deadline + grace : deadline;
             if (received.size() >= kMostReceived || !InputBy(input, until)) break;
             const ssize_t n = ::read(input, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;

@@ -18,9 +18,14 @@ struct ProbeOutcome {
     double milliseconds = 0.0;  // from the write to the end of the reading
 };
 
+// An answer cut by the deadline is waited for this much longer, so that a
+// slow link's answer is not split into an answer and keys.
+inline constexpr std::chrono::milliseconds kGraceForACutAnswer{100};
+
 // The input must be in non-canonical mode without echo, or the answers would
 // wait for a newline and show on the screen.
 ProbeOutcome AskTerminal(int input, int output, std::string_view queries,
-                         std::chrono::milliseconds limit);
+                         std::chrono::milliseconds limit,
+                         std::chrono::milliseconds grace = kGraceForACutAnswer);
 
 }  // namespace charvo::terminal

@@ -334,8 +334,11 @@ TEST_F(Exchange, AnAnswerCutByTheDeadlineIsStillAnAnswer) {
         const std::string rest = "0;640t\033[?62;4c";
         (void)write(terminal(), rest.data(), rest.size());
     });
+    // A long grace, so that a busy machine's slow thread changes nothing;
+    // the attributes answer ends the wait at once.
     const ProbeOutcome outcome =
-        AskTerminal(program(), program(), CapabilityQueries(false), std::chrono::milliseconds(0));
+        AskTerminal(program(), program(), CapabilityQueries(false), std::chrono::milliseconds(0),
+                    std::chrono::seconds(30));
     player_.join();
     EXPECT_EQ(outcome.typed, "a");
     EXPECT_EQ(outcome.answers.textArea, (PixelSize{640, 350}));
