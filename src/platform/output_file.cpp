@@ -100,9 +100,47 @@ bool Fail(std::string* error, const std::string& path, const std::string& why) {
     return false;
 }
 
+// A name not taken yet: the file is written unnamed in its folder
+// (O_TMPFILE) and linked under the name only once complete, so nothing
+// half-written is ever seen and a kill leaves nothing behind. Nothing when
+// that cannot be done here (a file system without O_TMPFILE, no /proc, the
+// name taken meanwhile): the caller then goes the .part way.
+std::optional<bool> CreateUnnamedFirst(const std::string& path, const std::string& shown,
+                                       std::span<const std::uint8_t> bytes, std::string* error) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return std::nullopt;
+    bool ok = WriteAll(fd, bytes);
+    int failure = ok ? 0 : errno;
+    std::optional<bool> done;
+    if (!ok) {
+        done = Fail(error, shown, std::strerror(failure));
+    } else {
+        // linkat with AT_EMPTY_PATH wants a capability; the descriptor's
+        // name in /proc does the same for anyone.
+        const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            done = true;
+    }
+    // close() can be the first to report a failed write-back; the name is
+    // then taken back.
+    if (::close(fd) != 0 && done == std::optional<bool>(true)) {
+        failure = errno;
+        ::unlink(path.c_str());
+        done = Fail(error, shown, std::strerror(failure));
+    }
+    return done;
+}
+
 // `path` is written, `shown` named in the message.
 bool Replace(const std::string& path, const std::string& shown, std::span<const std::uint8_t> bytes,
              std::string* error) {
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0 && errno == ENOENT) {
+        if (const std::optional<bool> done = CreateUnnamedFirst(path, shown, bytes, error))
+            return *done;
+    }
     const std::string partial = path + "." + std::to_string(::getpid()) + ".part";
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return Fail(error, shown, std::strerror(errno));

@@ -169,6 +169,11 @@ TEST(OutputTargetsTest, FileSizeLimitFailsTheJobAndKeepsTheOldFile) {
         EXPECT_NE(f.Err().find("File too large"), std::string::npos) << f.Err();
         EXPECT_EQ(Lines(f.Err()), 1) << f.Err();
         EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});  // no partial file
+        // A new name fails the same way and is left untaken.
+        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 2 && \"$CHARVO\" " + For(job, "new.out")), 2);
+        EXPECT_NE(f.Err().find("cannot write new.out: File too large"), std::string::npos)
+            << f.Err();
+        EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});
     }
 }
 
