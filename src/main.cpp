@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string>

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "document/document_slots.h"
 #include "document/readings.h"
@@ -53,6 +56,14 @@ bool IsUtf8(std::string_view text) {
         i += static_cast<std::size_t>(length);
     }
     return true;
+}
+
+// A line kept for the report, or only counted past the first twenty.
+void Report(std::vector<std::string>& lines, std::size_t& more, std::string line) {
+    if (lines.size() < kMostProblems)
+        lines.push_back(std::move(line));
+    else
+        ++more;
 }
 
 bool AllDigits(std::string_view text) {
@@ -128,10 +139,7 @@ class CellReader {
     }
 
     std::nullopt_t Refuse(int row, int column, const std::string& what) {
-        if (report_.problems.size() < kMostProblems)
-            report_.problems.push_back(Where(row, column) + what);
-        else
-            ++report_.moreProblems;
+        Report(report_.problems, report_.moreProblems, Where(row, column) + what);
         return std::nullopt;
     }
 
@@ -142,11 +150,9 @@ class CellReader {
         for (char32_t c : DecodeUtf8(utf8)) {
             const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
             if (!byte) {
-                if (report_.notes.size() < kMostProblems)
-                    report_.notes.push_back(Where(row, column) + "the character " + CodePoint(c) +
-                                            " has no code page 437 form; written as \"?\"");
-                else
-                    ++report_.moreNotes;
+                Report(report_.notes, report_.moreNotes,
+                       Where(row, column) + "the character " + CodePoint(c) +
+                           " has no code page 437 form; written as \"?\"");
                 text += '?';
             } else if (!StorableInSlot(*byte)) {
                 return Refuse(row, column,

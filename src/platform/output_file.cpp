@@ -19,8 +19,9 @@ enum class Kind { Replace, Stream, Refuse };
 
 struct Destination {
     Kind kind = Kind::Refuse;
-    std::string path;  // links followed
-    std::string why;   // for a refusal
+    std::string path;    // links followed
+    std::string why;     // for a refusal
+    bool exists = true;  // false: a name not taken yet
 };
 
 // One of the process's own descriptors: its number, written to as it is.
@@ -58,7 +59,7 @@ Destination Resolve(const std::string& path) {
     const std::string resolved = FollowLinks(path);
     struct stat st {};
     if (::stat(resolved.c_str(), &st) != 0) {
-        if (errno == ENOENT) return {Kind::Replace, resolved, ""};
+        if (errno == ENOENT) return {Kind::Replace, resolved, "", false};
         return {Kind::Refuse, resolved, std::strerror(errno)};
     }
     if (S_ISREG(st.st_mode)) return {Kind::Replace, resolved, ""};
@@ -111,33 +112,32 @@ std::optional<bool> CreateUnnamedFirst(const std::string& path, const std::strin
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
-    bool ok = WriteAll(fd, bytes);
-    int failure = ok ? 0 : errno;
-    std::optional<bool> done;
-    if (!ok) {
-        done = Fail(error, shown, std::strerror(failure));
-    } else {
-        // linkat with AT_EMPTY_PATH wants a capability; the descriptor's
-        // name in /proc does the same for anyone.
-        const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            done = true;
+    if (!WriteAll(fd, bytes)) {
+        const int failure = errno;
+        ::close(fd);
+        return Fail(error, shown, std::strerror(failure));
     }
+    // linkat with AT_EMPTY_PATH wants a capability; the descriptor's name
+    // in /proc does the same for anyone.
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    const bool linked =
+        ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
     // close() can be the first to report a failed write-back; the name is
     // then taken back.
-    if (::close(fd) != 0 && done == std::optional<bool>(true)) {
-        failure = errno;
+    if (::close(fd) != 0 && linked) {
+        const int failure = errno;
         ::unlink(path.c_str());
-        done = Fail(error, shown, std::strerror(failure));
+        return Fail(error, shown, std::strerror(failure));
     }
-    return done;
+    if (!linked) return std::nullopt;
+    return true;
 }
 
-// `path` is written, `shown` named in the message.
+// `path` is written, `shown` named in the message; `exists` says whether
+// the name is taken already.
 bool Replace(const std::string& path, const std::string& shown, std::span<const std::uint8_t> bytes,
-             std::string* error) {
-    struct stat existing {};
-    if (::lstat(path.c_str(), &existing) != 0 && errno == ENOENT) {
+             bool exists, std::string* error) {
+    if (!exists) {
         if (const std::optional<bool> done = CreateUnnamedFirst(path, shown, bytes, error))
             return *done;
     }
@@ -176,7 +176,7 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
     const Destination d = Resolve(path);
     switch (d.kind) {
         case Kind::Replace:
-            return Replace(d.path, path, bytes, error);
+            return Replace(d.path, path, bytes, d.exists, error);
         case Kind::Stream: {
             const int fd = ::open(d.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd < 0) return Fail(error, path, std::strerror(errno));
