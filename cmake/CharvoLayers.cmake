@@ -1,11 +1,62 @@
-# One static library per layer of the program, each with its own list of
-# sources, linking only the layers below it. tools/check_layers.py holds the
-# same order as a matrix of allowed includes and checks every source file.
+# The layers and what each may use are one table, src/layers.txt, which
+# tools/check_layers.py reads too. Read here once: for every library of a
+# row, charvo_layer_links_<library> holds the libraries of the layers its
+# files may include, which it links.
+function(charvo_read_layers table)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} lines)
+  # A line that starts with a blank goes on with the row above it.
+  set(rows "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    elseif(line MATCHES "^[ \t]" AND rows)
+      list(POP_BACK rows row)
+      list(APPEND rows "${row} ${line}")
+    else()
+      list(APPEND rows "${line}")
+    endif()
+  endforeach()
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 4)
+      message(FATAL_ERROR "${table}: a row needs four fields between bars: ${row}")
+    endif()
+    list(GET fields 0 folder)
+    list(GET fields 1 libraries)
+    list(GET fields 2 includes)
+    string(STRIP "${folder}" folder)
+    string(REGEX MATCHALL "[^ \t]+" libraries "${libraries}")
+    string(REGEX MATCHALL "[^ \t]+" includes "${includes}")
+    # The rows go from the bottom up, so every layer included is known.
+    set(links "")
+    foreach(layer IN LISTS includes)
+      if(NOT DEFINED charvo_layer_folder_${layer})
+        message(FATAL_ERROR "${table}: ${folder} includes ${layer}, which no row above declares")
+      endif()
+      list(APPEND links ${charvo_layer_folder_${layer}})
+    endforeach()
+    set(charvo_layer_folder_${folder} "${libraries}")
+    foreach(library IN LISTS libraries)
+      set(charvo_layer_links_${library} "${links}" PARENT_SCOPE)
+    endforeach()
+  endforeach()
+endfunction()
+charvo_read_layers(${PROJECT_SOURCE_DIR}/src/layers.txt)
+
+# One static library of a layer, with its own list of sources, linking the
+# layers its row allows.
 function(charvo_layer name)
   cmake_parse_arguments(LAYER "" "" "SOURCES;LAYERS" ${ARGN})
+  if(LAYER_LAYERS)
+    message(FATAL_ERROR "${name}: the layers it uses go in its row of src/layers.txt, not LAYERS")
+  elseif(NOT DEFINED charvo_layer_links_${name})
+    message(FATAL_ERROR "${name} is in no row of src/layers.txt")
+  endif()
   add_library(${name} STATIC ${LAYER_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${LAYER_LAYERS})
+  target_link_libraries(${name} PUBLIC ${charvo_layer_links_${name}})
 endfunction()
 
 # A layer that uses a library of the machine (a pkg-config prefix): its

@@ -4,10 +4,11 @@
 It also keeps each of the machine's libraries (SDL, cairo, ncurses, chafa,
 libpng, zlib, libcsv) inside the one backend layer that wraps it.
 
-Each folder of src/ is a layer; LAYERS says which layers a layer's files may
-include besides its own. The CMake libraries link in the same order, so an
-include that this check lets through also links. Prints every include in
-the wrong direction and exits 1 when there is one.
+Each folder of src/ is a layer; the table SRC_DIR/layers.txt says which
+layers a layer's files may include besides its own and which libraries it
+wraps. CMake links the layers from the same table, so an include that this
+check lets through also links. Prints every include in the wrong direction
+and exits 1 when there is one.
 
     check_layers.py [SRC_DIR]
 """
@@ -16,79 +17,74 @@ import pathlib
 import re
 import sys
 
-# layer -> the layers its files may include (its own folder always)
-LAYERS = {
-    "fonts": [],
-    "document": [],
-    "platform": [],
-    "platform/headless": ["platform"],
-    "platform/png": ["platform"],
-    "platform/printer": ["platform"],
-    "platform/csv": ["platform"],
-    "platform/paper": ["platform", "platform/printer", "platform/png"],
-    "platform/terminal": ["platform", "platform/png"],
-    "platform/window": ["platform", "platform/png", "fonts"],
-    "graphics": ["platform", "fonts"],
-    "textui": ["platform"],
-    "menus": ["textui", "document", "platform"],
-    "entry": ["menus", "textui", "document", "platform"],
-    "files": ["textui", "document", "platform", "platform/csv"],
-    "charts": ["graphics", "document", "platform", "fonts"],
-    "print": ["textui", "graphics", "document", "platform", "platform/printer"],
-    "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
-              "platform", "platform/png", "platform/printer", "platform/csv", "platform/paper",
-              "fonts"],
-    # main.cpp, the entry point: everything, every backend included
-    ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
-          "document", "platform", "platform/headless", "platform/png", "platform/printer",
-          "platform/terminal", "platform/window", "platform/csv", "platform/paper", "fonts"],
-}
+
+class TableError(Exception):
+    pass
+
+
+def read_layers(table):
+    """The table's rows as (layers, libraries): layer -> the layers its files
+    may include, and a header's first part -> the layer that wraps it."""
+    rows = []
+    for line in table.read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        if line[0].isspace() and rows:
+            rows[-1] += " " + line  # goes on with the row above
+        else:
+            rows.append(line)
+    layers, libraries = {}, {}
+    for row in rows:
+        fields = [field.split() for field in row.split("|")]
+        if len(fields) != 4 or len(fields[0]) != 1:
+            raise TableError("%s: a row needs a folder and four fields between bars: %s" %
+                             (table, row))
+        folder, _, includes, headers = fields[0][0], fields[1], fields[2], fields[3]
+        # From the bottom up: a layer includes only those declared before it,
+        # so the layers can have no cycle.
+        unknown = [layer for layer in includes if layer not in layers]
+        if unknown:
+            raise TableError("%s: %s includes %s, which no row above declares" %
+                             (table, folder, " ".join(unknown)))
+        layers[folder] = includes
+        for header in headers:
+            libraries[header] = folder
+    return layers, libraries
+
 
 # Both forms: '"' or '<', then the name.
 ANY_INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]', re.MULTILINE)
 
-# The machine's libraries each stay inside the one backend layer that wraps
-# them, so that none of their types crosses into the program: a header
-# (the first part of its path, without ".h") -> the layer that may include it.
-LIBRARIES = {
-    "SDL": "platform/window", "SDL2": "platform/window", "X11": "platform/window",
-    "cairo": "platform/paper", "cairo-pdf": "platform/paper",
-    "curses": "platform/terminal", "ncurses": "platform/terminal",
-    "ncursesw": "platform/terminal", "chafa": "platform/terminal",
-    "glib": "platform/terminal",
-    "png": "platform/png", "zlib": "platform/png",
-    "csv": "platform/csv",
-}
 
-
-def layer_of(relative):
+def layer_of(layers, relative):
     """The deepest declared layer that holds `relative` (a path under src)."""
     parts = pathlib.PurePosixPath(relative).parts[:-1]
     for n in range(len(parts), 0, -1):
         candidate = "/".join(parts[:n])
-        if candidate in LAYERS:
+        if candidate in layers:
             return candidate
     return "." if not parts else None
 
 
 def check(src):
+    layers, libraries = read_layers(src / "layers.txt")
     problems = []
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
         relative = path.relative_to(src).as_posix()
-        layer = layer_of(relative)
+        layer = layer_of(layers, relative)
         if layer is None:
             problems.append("%s: in a folder that is no layer" % relative)
             continue
-        allowed = set(LAYERS[layer]) | {layer}
+        allowed = set(layers[layer]) | {layer}
         text = path.read_text(encoding="utf-8", errors="replace")
         for match in ANY_INCLUDE.finditer(text):
             quoted, header = match.group(1) == '"', match.group(2)
             line = text.count("\n", 0, match.start()) + 1
             target = resolve(src, path, header, quoted)
             if target is not None:
-                target_layer = layer_of(target)
+                target_layer = layer_of(layers, target)
                 if target_layer not in allowed:
                     problems.append("%s:%d: %s (%s) may not include %s (%s)" %
                                     (relative, line, relative, layer, target, target_layer))
@@ -96,7 +92,7 @@ def check(src):
             if quoted:
                 continue  # a generated or neighbouring file, not a layer's header
             library = re.split(r"[/.]", header)[0]
-            owner = LIBRARIES.get(library)
+            owner = libraries.get(library)
             if owner is not None and owner != layer:
                 problems.append("%s:%d: %s (%s) may not include <%s>, which only %s wraps" %
                                 (relative, line, relative, layer, header, owner))
@@ -123,7 +119,11 @@ def resolve(src, including, header, quoted):
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                        pathlib.Path(__file__).resolve().parent.parent / "src")
-    problems = check(src)
+    try:
+        problems = check(src)
+    except (OSError, TableError) as error:
+        print(error)
+        return 1
     for problem in problems:
         print(problem)
     if problems:

@@ -57,4 +57,19 @@ if out=$(python3 "$check" "$tmp/library"); then
 fi
 grep -q "print/print_graph.cpp:.*may not include <cairo/cairo.h>" <<<"$out" ||
     { echo "the report does not name the library include: $out"; exit 1; }
+
+# The rules are the table's: the print layer allowed the charts there may
+# include them.
+cp -r "$src" "$tmp/table"
+printf '#include "charts/plot_area.h"\n' >>"$tmp/table/print/print_graph.cpp"
+if python3 "$check" "$tmp/table" >/dev/null; then echo "print may include the charts"; exit 1; fi
+sed -i 's/^print\( *|[^|]*|\)/print\1 charts/' "$tmp/table/layers.txt"
+grep -q '^print .*| charts textui' "$tmp/table/layers.txt" || { echo "the table was not edited"; exit 1; }
+python3 "$check" "$tmp/table" >/dev/null || { echo "the check did not take the table's rule"; exit 1; }
+# A row naming a layer declared after it (a cycle waiting to happen) is refused.
+cp -r "$src" "$tmp/order"
+sed -i 's/^fonts\( *|[^|]*|\)/fonts\1 shell/' "$tmp/order/layers.txt"
+if out=$(python3 "$check" "$tmp/order"); then echo "fonts may include the shell"; exit 1; fi
+grep -q "fonts includes shell, which no row above declares" <<<"$out" ||
+    { echo "the report does not name the row: $out"; exit 1; }
 echo "layer check: ok"
