@@ -8,31 +8,36 @@
 #include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
 #include "document/chart_data.h"
+#include "support/doc_builder.h"
 
 namespace {
 
 void FillDocument(charvo::ChartSession& p) {
     charvo::DocumentRunState run;
     charvo::ResetDocument(p.doc, run);
+    using namespace charvo::slots;
+    using charvo::NoteLinePoint;
+    charvo::test::Doc doc(p.doc);
     for (int k = 1; k <= 6; ++k)
         for (int i = 1; i <= 60; ++i)
-            p.doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 37 + k * 11) % 900) + ".5";
+            doc.Value(k, i, std::to_string((i * 37 + k * 11) % 900) + ".5");
     for (int i = 1; i <= 60; ++i)
-        p.doc.Slot9[360 + i] = "Item " + std::to_string(i);
+        doc.Name(i, "Item " + std::to_string(i));
     for (int t = 1; t <= 5; ++t) {
-        p.doc.Slot40[t] = "Title number " + std::to_string(t) + " of the chart";
-        p.doc.Slot1[120 + t] = std::string(1, static_cast<char>('0' + t));
-        p.doc.Slot1[140 + t] = "2";
+        const auto title = static_cast<charvo::Title>(t);
+        doc.Title(title, "Title number " + std::to_string(t) + " of the chart")
+            .Set(TitleFont(title), std::string(1, static_cast<char>('0' + t)))
+            .Set(TitleSize(title), "2");
     }
     for (int n = 1; n <= 9; ++n) {
-        p.doc.Slot40[5 + n] = "Note " + std::to_string(n) + " says something";
-        p.doc.Slot1[125 + n] = std::string(1, static_cast<char>('0' + (n % 7)));
-        p.doc.Slot3[2 * n - 1] = std::to_string(40 * n);
-        p.doc.Slot3[2 * n] = std::to_string(30 * n);
-        p.doc.Slot3[4 * n + 33] = std::to_string(20 * n);
-        p.doc.Slot3[4 * n + 34] = std::to_string(10 * n);
-        p.doc.Slot3[4 * n + 35] = std::to_string(600 - 20 * n);
-        p.doc.Slot3[4 * n + 36] = std::to_string(340 - 10 * n);
+        doc.Note(n, "Note " + std::to_string(n) + " says something")
+            .Set(NoteFont(n), std::string(1, static_cast<char>('0' + (n % 7))))
+            .Set(NoteX(n), std::to_string(40 * n))
+            .Set(NoteY(n), std::to_string(30 * n))
+            .Set(NoteLine(n, NoteLinePoint::X1), std::to_string(20 * n))
+            .Set(NoteLine(n, NoteLinePoint::Y1), std::to_string(10 * n))
+            .Set(NoteLine(n, NoteLinePoint::X2), std::to_string(600 - 20 * n))
+            .Set(NoteLine(n, NoteLinePoint::Y2), std::to_string(340 - 10 * n));
     }
 }
 

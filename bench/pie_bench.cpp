@@ -20,23 +20,23 @@ void FillDocument(ChartSession& p, const char* size, bool related) {
     DocumentRunState run;
     ResetDocument(p.doc, run);
     ChartDocument& doc = p.doc;
-    doc.Slot1[170] = "I";
-    for (int mode = 135; mode <= 138; ++mode)
-        doc.Slot1[mode] = "4";
-    doc.Slot1[139] = related ? "Y" : "N";
-    doc.Slot1[167] = "Y";  // boxes behind the inside texts
-    doc.Slot1[169] = "1";
-    doc.Slot2[199] = " 8";
-    doc.Slot3[36] = size;
+    doc[slots::ChartTypeLetter] = "I";
+    for (int a = 1; a <= kAnnotationCount; ++a)
+        doc[slots::AnnotationMode(static_cast<Annotation>(a))] = "4";
+    doc[slots::PieRelationship] = related ? "Y" : "N";
+    doc[slots::LineExists(ChartLine::VerticalGrid)] = "Y";  // boxes behind the inside texts
+    doc[slots::LineStyle(ChartLine::VerticalGrid)] = "1";
+    doc[slots::LineColor(ChartLine::VerticalGrid)] = " 8";
+    doc[slots::PieSize] = size;
     for (int k = 1; k <= 6; ++k) {
         for (int i = 1; i <= 60; ++i) {
             // Some negative, so that slices are pulled out too.
             const int value = (i * 37 + k * 11) % 97 + 1;
-            doc.Slot9[60 * (k - 1) + i] = std::to_string(i % 7 == 0 ? -value : value);
+            doc[slots::Value(k, i)] = std::to_string(i % 7 == 0 ? -value : value);
         }
     }
     for (int i = 1; i <= 60; ++i)
-        doc.Slot9[360 + i] = "Item" + std::to_string(i);
+        doc[slots::ItemName(i)] = "Item" + std::to_string(i);
     PrepareChartData(p.doc, p.chart);
 }
 

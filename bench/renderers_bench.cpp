@@ -14,6 +14,7 @@
 #include "charts/chart_session.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
+#include "support/doc_builder.h"
 
 namespace charvo {
 namespace {
@@ -21,20 +22,21 @@ namespace {
 void FillFullDocument(ChartDocument& doc, char type) {
     DocumentRunState run;
     ResetDocument(doc, run);
-    doc.Slot1[170] = std::string(1, type);
-    doc.Slot1[135] = "4";  // values inside and totals outside
-    doc.Slot1[136] = "4";  // labels inside and the legend row
-    doc.Slot40[1] = "Sales by Region";
-    doc.Slot40[2] = "Six years of sixty weeks";
-    doc.Slot40[4] = "Week";
-    doc.Slot40[5] = "Thousands";
+    doc[slots::ChartTypeLetter] = std::string(1, type);
+    doc[slots::AnnotationMode(Annotation::Values)] = "4";  // values inside and totals outside
+    doc[slots::AnnotationMode(Annotation::Labels)] = "4";  // labels inside and the legend row
+    doc[slots::TitleText(Title::First)] = "Sales by Region";
+    doc[slots::TitleText(Title::Second)] = "Six years of sixty weeks";
+    doc[slots::TitleText(Title::XAxis)] = "Week";
+    doc[slots::TitleText(Title::YAxis)] = "Thousands";
+    test::Doc set(doc);
     for (int k = 1; k <= 6; ++k) {
         for (int i = 1; i <= 60; ++i)
-            doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 37 + k * 11) % 90 + 10);
-        doc.Slot9[420 + k] = "Year " + std::to_string(1984 + k);
+            set.Value(k, i, std::to_string((i * 37 + k * 11) % 90 + 10));
+        set.Label(k, "Year " + std::to_string(1984 + k));
     }
     for (int i = 1; i <= 60; ++i)
-        doc.Slot9[360 + i] = "W" + std::to_string(i);
+        set.Name(i, "W" + std::to_string(i));
 }
 
 void BM_DrawFullChart(benchmark::State& state) {

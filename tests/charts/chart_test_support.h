@@ -20,6 +20,7 @@
 #include "graphics/graphics_kernel.h"
 #include "platform/headless/headless_display.h"
 #include "shell/graph_path.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 #include "textui/console.h"
 #include "textui/text_screen.h"
@@ -93,21 +94,9 @@ class ChartTest : public ::testing::Test {
     // the default document are three pixels wide and would hide the edges
     // of what they cross.
     void ThinLines() {
-        p.doc.Slot1[155] = "N";
-        p.doc.Slot1[159] = "0";
-        p.doc.Slot1[162] = "0";
-    }
-
-    // The values of set k from item 1 on.
-    void Values(int set, std::initializer_list<std::string_view> values) {
-        int i = 1;
-        for (std::string_view v : values)
-            p.doc.Slot9[60 * (set - 1) + i++] = v;
-    }
-    void Names(std::initializer_list<std::string_view> names) {
-        int i = 1;
-        for (std::string_view n : names)
-            p.doc.Slot9[360 + i++] = n;
+        p.doc[slots::LineExists(ChartLine::Outline)] = "N";
+        p.doc[slots::LineThickness(ChartLine::XAxis)] = "0";
+        p.doc[slots::LineThickness(ChartLine::YAxis)] = "0";
     }
 
     // Prepares the data and enters graphics as the main loop does; Render
@@ -151,6 +140,7 @@ class ChartTest : public ::testing::Test {
   protected:
     RecordingDisplay display;
     ChartRig p;
+    Doc doc{p.doc};  // the rig's document, set up by meaning
 };
 
 }  // namespace charvo::test

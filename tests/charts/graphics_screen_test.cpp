@@ -50,8 +50,8 @@ struct TextsRun {
 };
 
 void Title(test::ChartRig& p, int t, const char* text, char font) {
-    p.doc.Slot40[t] = text;
-    p.doc.Slot1[120 + t] = std::string(1, font);
+    p.doc[slots::TitleText(static_cast<charvo::Title>(t))] = text;
+    p.doc[slots::TitleFont(static_cast<charvo::Title>(t))] = std::string(1, font);
 }
 
 TEST(ChartTextsTest, SecondTitleTakesTheTopWhenTheFirstIsEmpty) {
@@ -86,8 +86,8 @@ TEST(ChartTextsTest, TitlesStackByTheirHeightPlusTwo) {
     TextsRun run([](test::ChartRig& p) {
         Title(p, 1, "AAAA", '0');
         Title(p, 2, "BBBB", '0');
-        p.doc.Slot2[181] = "14";
-        p.doc.Slot2[182] = "12";
+        p.doc[slots::TitleColor(Title::First)] = "14";
+        p.doc[slots::TitleColor(Title::Second)] = "12";
     });
     const Box one = BoxOf(run.frame(), 14);
     const Box two = BoxOf(run.frame(), 12);
@@ -97,11 +97,11 @@ TEST(ChartTextsTest, TitlesStackByTheirHeightPlusTwo) {
 
 TEST(ChartTextsTest, HorizontalChartWritesXaxisTitleUpwardsInYaxisAttributes) {
     TextsRun run([](test::ChartRig& p) {
-        p.doc.Slot1[170] = "E";
-        p.doc.Slot40[4] = "ITEMS";
-        p.doc.Slot2[184] = "12";   // title 4 colour
-        p.doc.Slot2[185] = "10";   // title 5 colour
-        p.geometry.LeftRoom = 60;  // as the plot page would leave them
+        p.doc[slots::ChartTypeLetter] = "E";
+        p.doc[slots::TitleText(Title::XAxis)] = "ITEMS";
+        p.doc[slots::TitleColor(Title::XAxis)] = "12";  // title 4 colour
+        p.doc[slots::TitleColor(Title::YAxis)] = "10";  // title 5 colour
+        p.geometry.LeftRoom = 60;                       // as the plot page would leave them
         p.geometry.PlotMidY = 175;
     });
     const Box left = BoxOf(run.frame(), 10);
@@ -113,11 +113,11 @@ TEST(ChartTextsTest, HorizontalChartWritesXaxisTitleUpwardsInYaxisAttributes) {
 TEST(ChartTextsTest, NoteLineNeedsItsFirstCoordinate) {
     for (bool first : {false, true}) {
         TextsRun run([&](test::ChartRig& p) {
-            p.doc.Slot2[186] = "13";
-            if (first) p.doc.Slot3[37] = "100";
-            p.doc.Slot3[38] = "100";
-            p.doc.Slot3[39] = "300";
-            p.doc.Slot3[40] = "200";
+            p.doc[slots::NoteColor(1)] = "13";
+            if (first) p.doc[slots::NoteLine(1, NoteLinePoint::X1)] = "100";
+            p.doc[slots::NoteLine(1, NoteLinePoint::Y1)] = "100";
+            p.doc[slots::NoteLine(1, NoteLinePoint::X2)] = "300";
+            p.doc[slots::NoteLine(1, NoteLinePoint::Y2)] = "200";
         });
         const Box line = BoxOf(run.frame(), 13);
         if (!first) {
@@ -134,14 +134,14 @@ TEST(ChartTextsTest, NoteLineNeedsItsFirstCoordinate) {
 TEST(ChartTextsTest, ThreeDChartsShadowNotesAndLines) {
     // Shadows are colour 0: they show on a grey page, drawn again with 3D set.
     TextsRun shadowed([](test::ChartRig& p) {
-        p.doc.Slot40[6] = "NOTE";
-        p.doc.Slot1[126] = "0";
-        p.doc.Slot3[1] = "200";
-        p.doc.Slot3[2] = "100";
-        p.doc.Slot3[37] = "50";
-        p.doc.Slot3[38] = "300";
-        p.doc.Slot3[39] = "150";
-        p.doc.Slot3[40] = "300";
+        p.doc[slots::NoteText(1)] = "NOTE";
+        p.doc[slots::NoteFont(1)] = "0";
+        p.doc[slots::NoteX(1)] = "200";
+        p.doc[slots::NoteY(1)] = "100";
+        p.doc[slots::NoteLine(1, NoteLinePoint::X1)] = "50";
+        p.doc[slots::NoteLine(1, NoteLinePoint::Y1)] = "300";
+        p.doc[slots::NoteLine(1, NoteLinePoint::X2)] = "150";
+        p.doc[slots::NoteLine(1, NoteLinePoint::Y2)] = "300";
     });
     test::ChartRig& p = shadowed.p;
     GraphicsKernel& g = p.graphics;

@@ -38,8 +38,8 @@ std::vector<int> ItemCentres(int items) {
 }
 
 TEST_F(HorizontalChartTest, OneSetBarsInTheirItemsColoursWithTotalsAtTheirEnds) {
-    p.doc.Slot1[170] = "E";
-    Values(1, {"10", "20", "30"});
+    p.doc[slots::ChartTypeLetter] = "E";
+    doc.Values(1, {"10", "20", "30"});
     Draw();
     // Data 30: step 5, axis 0..35.
     const double perUnit = kAxisWidth / 35.0;
@@ -78,10 +78,10 @@ TEST_F(HorizontalChartTest, OneSetBarsInTheirItemsColoursWithTotalsAtTheirEnds) 
 }
 
 TEST_F(HorizontalChartTest, ThreeSetsShareTheBandWithTotalsInOneColumn) {
-    p.doc.Slot1[170] = "E";
-    Values(1, {"10", "20"});
-    Values(2, {"5", "15"});
-    Values(3, {"30", "25"});
+    p.doc[slots::ChartTypeLetter] = "E";
+    doc.Values(1, {"10", "20"});
+    doc.Values(2, {"5", "15"});
+    doc.Values(3, {"30", "25"});
     Draw();
     const double perUnit = kAxisWidth / 35.0;  // data 30: step 5, axis 0..35
     const double perItem = kBandHeight / 2.0;
@@ -112,8 +112,8 @@ TEST_F(HorizontalChartTest, ThreeSetsShareTheBandWithTotalsInOneColumn) {
 }
 
 TEST_F(HorizontalChartTest, NegativeThreeDBarGrowsLeftOfTheZeroLine) {
-    p.doc.Slot1[170] = "G";
-    Values(1, {"30", "-20", "50"});
+    p.doc[slots::ChartTypeLetter] = "G";
+    doc.Values(1, {"30", "-20", "50"});
     Draw();
     // Data -20..50: step 10, axis -30..60, ticks -3..6.
     const double perUnit = kAxisWidth / 90.0;
@@ -147,9 +147,9 @@ TEST_F(HorizontalChartTest, NegativeThreeDBarGrowsLeftOfTheZeroLine) {
 }
 
 TEST_F(HorizontalChartTest, WithoutTheYAxisLineTheValueAxisIsGone) {
-    p.doc.Slot1[170] = "E";
-    p.doc.Slot1[161] = "N";
-    Values(1, {"10", "20", "30"});
+    p.doc[slots::ChartTypeLetter] = "E";
+    p.doc[slots::LineExists(ChartLine::YAxis)] = "N";
+    doc.Values(1, {"10", "20", "30"});
     Draw();
     EXPECT_TRUE(AllOf(kLeft + 1, kAxisY, 638, kAxisY, 0));
     EXPECT_TRUE(AllOf(1, kAxisY + 1, 638, 330, 0));
@@ -157,9 +157,9 @@ TEST_F(HorizontalChartTest, WithoutTheYAxisLineTheValueAxisIsGone) {
 }
 
 TEST_F(HorizontalChartTest, StackedSegmentsStartWhereTheLastEnded) {
-    p.doc.Slot1[170] = "F";
-    Values(1, {"10"});
-    Values(2, {"20"});
+    p.doc[slots::ChartTypeLetter] = "F";
+    doc.Values(1, {"10"});
+    doc.Values(2, {"20"});
     Draw();
     // Total 30: step 5, axis 0..35.
     const double perUnit = kAxisWidth / 35.0;
@@ -180,10 +180,10 @@ TEST_F(HorizontalChartTest, StackedSegmentsStartWhereTheLastEnded) {
 }
 
 TEST_F(HorizontalChartTest, ItemNamesAtTheLeftSetTheLeftTitlesPlace) {
-    p.doc.Slot1[170] = "E";
-    p.doc.Slot2[196] = "16";
-    Values(1, {"10", "20"});
-    Names({"North", "Southwest"});
+    p.doc[slots::ChartTypeLetter] = "E";
+    p.doc[slots::LineColor(ChartLine::XAxis)] = "16";
+    doc.Values(1, {"10", "20"});
+    doc.Names({"North", "Southwest"});
     Draw();
     const std::vector<int> centres = ItemCentres(2);
     EXPECT_TRUE(

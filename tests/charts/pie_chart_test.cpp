@@ -26,6 +26,7 @@ namespace charvo {
 namespace {
 
 using test::ChartRig;
+using test::Doc;
 using test::RecordingDisplay;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -118,16 +119,8 @@ OutsidePair Outside(int cx, int cy, int r, int mid, int push, const std::string&
 
 class PieChartTest : public ::testing::Test {
   protected:
-    PieChartTest() : display(ParseKeyScript("xxxxxxxx")), p(display) { p.doc.Slot1[170] = "I"; }
+    PieChartTest() : display(ParseKeyScript("xxxxxxxx")), p(display) { doc.Type(ChartType::Pie); }
 
-    void Values(int set, const std::vector<std::string>& values) {
-        for (std::size_t i = 0; i < values.size(); ++i)
-            p.doc.Slot9[60 * (set - 1) + static_cast<int>(i) + 1] = values[i];
-    }
-    void Names(const std::vector<std::string>& names) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            p.doc.Slot9[360 + static_cast<int>(i) + 1] = names[i];
-    }
     void Draw() {
         ASSERT_TRUE(p.Enter());
         const std::size_t keysBefore = display.KeysRead();
@@ -146,11 +139,12 @@ class PieChartTest : public ::testing::Test {
 
     RecordingDisplay display;
     ChartRig p;
+    Doc doc{p.doc};  // the rig's document, set up by meaning
 };
 
 TEST_F(PieChartTest, OnePieWithTheDefaults) {
-    Values(1, {"10", "20", "30", "40"});
-    Names({"A", "B", "C", "D"});
+    doc.Values(1, {"10", "20", "30", "40"});
+    doc.Names({"A", "B", "C", "D"});
     Draw();
     const int yr = Scaled(kFullRadius);  // 134
     // The slice centre is one pixel above CY; x radius 174, y radius 134.
@@ -191,10 +185,10 @@ TEST_F(PieChartTest, OnePieWithTheDefaults) {
 }
 
 TEST_F(PieChartTest, RelatedPiesHaveRadiiInTheRatioOfTheirTotals) {
-    Values(1, {"5", "7.5"});  // 12.5
-    Values(2, {"10", "15"});  // 25
-    p.doc.Slot1[139] = "Y";
-    p.doc.Slot3[36] = "75";
+    doc.Values(1, {"5", "7.5"});  // 12.5
+    doc.Values(2, {"10", "15"});  // 25
+    p.doc[slots::PieRelationship] = "Y";
+    p.doc[slots::PieSize] = "75";
     Draw();
     // Radius = total / grand total x Size / 100 x pies x 174.
     const int r1 = Round(12.5 / 37.5 * 0.75 * 2 * kFullRadius);
@@ -217,8 +211,8 @@ TEST_F(PieChartTest, RelatedPiesHaveRadiiInTheRatioOfTheirTotals) {
 }
 
 TEST_F(PieChartTest, NegativeValuePullsItsSliceAndTextsOut) {
-    Values(1, {"30", "-10", "60"});
-    p.doc.Slot1[135] = "4";  // values inside and outside
+    doc.Values(1, {"30", "-10", "60"});
+    p.doc[slots::AnnotationMode(Annotation::Values)] = "4";  // values inside and outside
     Draw();
     // Slice 2 runs from 108 to 144 degrees; its middle is 126.
     const Offset push = Polar(126, 30);
@@ -247,8 +241,8 @@ TEST_F(PieChartTest, NegativeValuePullsItsSliceAndTextsOut) {
 
 TEST_F(PieChartTest, FivePiesFillTwoRows) {
     for (int k = 1; k <= 5; ++k)
-        Values(k, {"1"});
-    p.doc.Slot3[36] = "30";
+        doc.Values(k, {"1"});
+    p.doc[slots::PieSize] = "30";
     Draw();
     const int r = Round(0.3 * kFullRadius);     // 52
     const int top = kMaxY / 4;                  // 87
@@ -281,10 +275,10 @@ TEST_F(PieChartTest, SixPiesAndThreeAndFourPiesFollowTheLayoutTable) {
     };
     for (const Case& c : cases) {
         ResetDocument(p.doc, p.run);
-        p.doc.Slot1[170] = "I";
-        p.doc.Slot3[36] = "20";
+        p.doc[slots::ChartTypeLetter] = "I";
+        p.doc[slots::PieSize] = "20";
         for (int k = 1; k <= c.pies; ++k)
-            Values(k, {"1"});
+            doc.Values(k, {"1"});
         display.AddKeys({KeyEvent{false, 'x'}});
         Draw();
         const int r = Round(0.2 * kFullRadius);
@@ -297,11 +291,11 @@ TEST_F(PieChartTest, SixPiesAndThreeAndFourPiesFollowTheLayoutTable) {
 }
 
 TEST_F(PieChartTest, CentreSettingsPlaceEachPie) {
-    Values(1, {"1"});
-    Values(2, {"1"});
-    p.doc.Slot3[36] = "20";
-    p.doc.Slot3[19] = "100";  // pie 1 at (100, 120)
-    p.doc.Slot3[20] = "120";
+    doc.Values(1, {"1"});
+    doc.Values(2, {"1"});
+    p.doc[slots::PieSize] = "20";
+    p.doc[slots::PieCentreX(1)] = "100";  // pie 1 at (100, 120)
+    p.doc[slots::PieCentreY(1)] = "120";
     Draw();
     const int r = Round(0.2 * kFullRadius);  // 35
     EXPECT_EQ(Pixel(100, 119), 1);
@@ -313,7 +307,7 @@ TEST_F(PieChartTest, CentreSettingsPlaceEachPie) {
 }
 
 TEST_F(PieChartTest, LaserPieIsRoundInPixelsAndSmaller) {
-    Values(1, {"10", "20", "30", "40"});
+    doc.Values(1, {"10", "20", "30", "40"});
     p.request = {.print = true, .laser = true};  // mode 3
     Draw();
     const int r = Round(kFullRadius * 0.775);  // 135, both ways
@@ -346,10 +340,10 @@ TEST_F(PieChartTest, LaserPieIsRoundInPixelsAndSmaller) {
 TEST_F(PieChartTest, LaserPieFillsStayInsideTheirSlices) {
     for (const char* first : {"1", "2", "3", "5", "7"}) {
         ResetDocument(p.doc, p.run);
-        p.doc.Slot1[170] = "I";
+        p.doc[slots::ChartTypeLetter] = "I";
         p.request = {.print = true, .laser = true};  // mode 4
         // Slice 1 of 3, 6, 9, 15, 21 degrees; slice 2 empty just after it.
-        Values(1, {first, "0", std::to_string(120 - std::stoi(first))});
+        doc.Values(1, {first, "0", std::to_string(120 - std::stoi(first))});
         display.AddKeys({KeyEvent{false, 'x'}});
         Draw();
         EXPECT_EQ(Pixel(600, 200), 0) << first;
@@ -359,11 +353,11 @@ TEST_F(PieChartTest, LaserPieFillsStayInsideTheirSlices) {
 }
 
 TEST_F(PieChartTest, EmptyNameLeavesValueAndPercentageInside) {
-    Values(1, {"25", "25", "50"});
-    Names({"Alpha", "", "Gamma"});
-    p.doc.Slot1[135] = "2";
-    p.doc.Slot1[136] = "4";
-    p.doc.Slot1[137] = "2";
+    doc.Values(1, {"25", "25", "50"});
+    doc.Names({"Alpha", "", "Gamma"});
+    p.doc[slots::AnnotationMode(Annotation::Values)] = "2";
+    p.doc[slots::AnnotationMode(Annotation::Labels)] = "4";
+    p.doc[slots::AnnotationMode(Annotation::Percentages)] = "2";
     Draw();
     const int inner = kFullRadius - kFullRadius / 3;  // 116
     // Slice 2, 90 to 180 degrees, has no name: value over percentage, box
@@ -388,14 +382,14 @@ TEST_F(PieChartTest, EmptyNameLeavesValueAndPercentageInside) {
 }
 
 TEST_F(PieChartTest, InsideTextsSitOnTheirBox) {
-    Values(1, {"100"});
-    Names({"Apple"});
-    p.doc.Slot1[135] = "2";
-    p.doc.Slot1[136] = "2";
-    p.doc.Slot1[137] = "2";
-    p.doc.Slot1[167] = "Y";  // InBox exists, solid yellow
-    p.doc.Slot2[199] = "14";
-    p.doc.Slot1[169] = "1";
+    doc.Values(1, {"100"});
+    doc.Names({"Apple"});
+    p.doc[slots::AnnotationMode(Annotation::Values)] = "2";
+    p.doc[slots::AnnotationMode(Annotation::Labels)] = "2";
+    p.doc[slots::AnnotationMode(Annotation::Percentages)] = "2";
+    p.doc[slots::LineExists(ChartLine::VerticalGrid)] = "Y";  // InBox exists, solid yellow
+    p.doc[slots::LineColor(ChartLine::VerticalGrid)] = "14";
+    p.doc[slots::LineStyle(ChartLine::VerticalGrid)] = "1";
     Draw();
     // One slice, 0 to 360: anchor at 180 degrees, 116 out.
     const int ax = kCx - 116, ay = kCy;
@@ -423,7 +417,7 @@ class PieChartPercentTest : public PieChartTest,
                             public ::testing::WithParamInterface<PercentCase> {};
 
 TEST_P(PieChartPercentTest, FirstSliceShowsItsPercentage) {
-    Values(1, GetParam().values);
+    doc.Values(1, GetParam().values);
     Draw();
     const std::vector<std::string>& values = GetParam().values;
     double total = 0;
@@ -467,10 +461,10 @@ TEST(PieTextTest, TotalTextIsCutToNineAndTrimmed) {
 }
 
 TEST_F(PieChartTest, ItemCountEndsBeforeTheFirstTextThatIsNoNumber) {
-    Values(1, {"1", "2", "3", "4"});
-    Values(2, {"4", "abc", "6", "7"});
-    Values(3, {"x", "2"});
-    Values(4, {"-2", "3", "5"});
+    doc.Values(1, {"1", "2", "3", "4"});
+    doc.Values(2, {"4", "abc", "6", "7"});
+    doc.Values(3, {"x", "2"});
+    doc.Values(4, {"-2", "3", "5"});
     PrepareChartData(p.doc, p.chart);
     ASSERT_EQ(p.chart.ItemCount, 4);
     EXPECT_EQ(PieItemCount(p.doc, p.chart, 1), 4);
@@ -481,15 +475,15 @@ TEST_F(PieChartTest, ItemCountEndsBeforeTheFirstTextThatIsNoNumber) {
     EXPECT_DOUBLE_EQ(PieTotal(p.doc, p.chart, 3), 2) << "no number counts 0";
     EXPECT_DOUBLE_EQ(PieTotal(p.doc, p.chart, 4), 10);
     // Never past the chart's item count.
-    Values(1, {"1", "2"});
-    p.doc.Slot9[3].Clear();
+    doc.Values(1, {"1", "2"});
+    p.doc[slots::Value(1, 3)].Clear();
     PrepareChartData(p.doc, p.chart);
     EXPECT_EQ(PieItemCount(p.doc, p.chart, 4), 2);
 }
 
 TEST_F(PieChartTest, PieOfZerosIsOneWholeLastSlice) {
-    Values(1, {"0", "0", "0"});
-    p.doc.Slot1[139] = "Y";
+    doc.Values(1, {"0", "0", "0"});
+    p.doc[slots::PieRelationship] = "Y";
     Draw();
     EXPECT_DOUBLE_EQ(PieTotal(p.doc, p.chart, 1), 1);
     for (int angle : {0, 10, 90, 180, 270, 350})
@@ -513,10 +507,10 @@ TEST_F(PieChartTest, SlicesRoundedPastAWholeTurnStopAt360) {
     std::vector<std::string> values(58, "0.6");
     values.push_back("325");
     values.push_back("0.2");
-    Values(1, values);
-    p.doc.Slot1[135] = "1";  // no texts, no legend
-    p.doc.Slot1[136] = "1";
-    p.doc.Slot1[137] = "1";
+    doc.Values(1, values);
+    p.doc[slots::AnnotationMode(Annotation::Values)] = "1";  // no texts, no legend
+    p.doc[slots::AnnotationMode(Annotation::Labels)] = "1";
+    p.doc[slots::AnnotationMode(Annotation::Percentages)] = "1";
     Draw();
     // Slice 59 (colour 14) runs from 58 degrees to the end of the turn; the
     // last slice (colour 15) has no room left and must not wrap round.
@@ -541,10 +535,10 @@ TEST_P(PieChartLegendTest, BottomLegendRowsOf15) {
     std::vector<std::string> names;
     for (int i = 1; i <= c.items; ++i)
         names.push_back("N" + std::to_string(i));
-    Values(1, values);
-    Names(names);
-    p.doc.Slot1[140] = "B";
-    p.doc.Slot3[36] = "40";
+    doc.Values(1, values);
+    doc.Names(names);
+    p.doc[slots::PieNamePlacement] = "B";
+    p.doc[slots::PieSize] = "40";
     Draw();
     EXPECT_TRUE(Shows({names[c.item - 1], c.x, c.y, TextJustify::kLeft, TextJustify::kCenter}));
     // The swatch just left of the name, in the item's colour.
@@ -568,9 +562,9 @@ TEST_F(PieChartTest, SideLegendHasTwoColumns) {
     std::vector<std::string> names;
     for (int i = 1; i <= 40; ++i)
         names.push_back("N" + std::to_string(i));
-    Values(1, values);
-    Names(names);
-    p.doc.Slot3[36] = "40";
+    doc.Values(1, values);
+    doc.Names(names);
+    p.doc[slots::PieSize] = "40";
     Draw();
     // Left column: m = 30 entries ending at the bottom.
     EXPECT_TRUE(Shows({"N1", 30, kMaxY - 14 - 330 + 11, TextJustify::kLeft, TextJustify::kCenter}));
@@ -585,8 +579,8 @@ TEST_F(PieChartTest, SideLegendHasTwoColumns) {
 }
 
 TEST_F(PieChartTest, LabelInsideTheCentreOnAnEmptyBox) {
-    Values(1, {"1", "1"});
-    p.doc.Slot1[138] = "2";
+    doc.Values(1, {"1", "1"});
+    p.doc[slots::AnnotationMode(Annotation::PieLabels)] = "2";
     Draw();
     // "Label #1": 64 by 8 pixels; the box one pixel higher at the top.
     EXPECT_TRUE(Shows({"Label #1", kCx, kCy, TextJustify::kCenter, TextJustify::kCenter}));
@@ -601,9 +595,9 @@ TEST_F(PieChartTest, LabelInsideTheCentreOnAnEmptyBox) {
 }
 
 TEST_F(PieChartTest, LabelOfOneBlankIsNotWritten) {
-    Values(1, {"1", "1"});
-    p.doc.Slot1[138] = "4";
-    p.doc.Slot9[421] = " ";
+    doc.Values(1, {"1", "1"});
+    p.doc[slots::AnnotationMode(Annotation::PieLabels)] = "4";
+    p.doc[slots::SetLabel(1)] = " ";
     Draw();
     EXPECT_EQ(Pixel(kCx - 20, kCy - 3), 1) << "no box in the centre";
     // Between the outline and the outside texts of the slice at 90 degrees.
@@ -614,10 +608,10 @@ TEST_F(PieChartTest, LabelOfOneBlankIsNotWritten) {
 }
 
 TEST_F(PieChartTest, Colour16TakesTheSliceColour) {
-    Values(1, {"1", "3"});  // 0-90 in colour 1, 90-360 in colour 2
-    p.doc.Slot2[196] = "16";
-    p.doc.Slot2[197] = "16";
-    p.doc.Slot2[198] = "16";
+    doc.Values(1, {"1", "3"});  // 0-90 in colour 1, 90-360 in colour 2
+    p.doc[slots::LineColor(ChartLine::XAxis)] = "16";
+    p.doc[slots::LineColor(ChartLine::YAxis)] = "16";
+    p.doc[slots::LineColor(ChartLine::HorizontalGrid)] = "16";
     Draw();
     OutsidePair first = Outside(kCx, kCy, kFullRadius, 45, 0, "1", "25.00%");
     first.value.colour = first.percent.colour = 1;
@@ -633,9 +627,9 @@ TEST_F(PieChartTest, Colour16TakesTheSliceColour) {
 }
 
 TEST_F(PieChartTest, BackgroundColourAndNoOutline) {
-    Values(1, {"1"});
-    p.doc.Slot2[200] = " 1";
-    p.doc.Slot1[155] = "N";
+    doc.Values(1, {"1"});
+    p.doc[slots::BackgroundColor] = " 1";
+    p.doc[slots::LineExists(ChartLine::Outline)] = "N";
     Draw();
     EXPECT_EQ(p.graphics.frame().palette[0], 1) << "the background shows blue";
     EXPECT_EQ(p.graphics.frame().palette[1], 0) << "and the chart's blue shows black";
@@ -644,10 +638,10 @@ TEST_F(PieChartTest, BackgroundColourAndNoOutline) {
 }
 
 TEST_F(PieChartTest, NotesCastNoShadowAfterA3DChart) {
-    Values(1, {"1"});
-    p.doc.Slot40[6] = "NOTE";  // note 1, left and centred at (250, 150), inside the pie
-    p.doc.Slot3[1] = "250";
-    p.doc.Slot3[2] = "150";
+    doc.Values(1, {"1"});
+    p.doc[slots::NoteText(1)] = "NOTE";  // note 1, left and centred at (250, 150), inside the pie
+    p.doc[slots::NoteX(1)] = "250";
+    p.doc[slots::NoteY(1)] = "150";
     p.geometry.ThreeDType = true;  // left from a 3D bar chart
     Draw();
     EXPECT_FALSE(p.geometry.ThreeDType);
@@ -688,20 +682,20 @@ TEST_F(PieChartTest, OversizedAndOffScreenPiesAreClipped) {
          {Case{"150", "", "", false}, Case{"150", "", "", true}, Case{"999", "-99", "-99", false},
           Case{"999", "999", "999", true}, Case{"0", "", "", true}}) {
         ResetDocument(p.doc, p.run);
-        p.doc.Slot1[170] = "I";
-        p.doc.Slot1[139] = "Y";
-        p.doc.Slot1[135] = "4";
-        p.doc.Slot1[136] = "4";
-        p.doc.Slot1[137] = "4";
-        p.doc.Slot1[138] = "4";
-        p.doc.Slot3[36] = c.size;
-        p.doc.Slot3[19] = c.x;
-        p.doc.Slot3[20] = c.y;
+        p.doc[slots::ChartTypeLetter] = "I";
+        p.doc[slots::PieRelationship] = "Y";
+        p.doc[slots::AnnotationMode(Annotation::Values)] = "4";
+        p.doc[slots::AnnotationMode(Annotation::Labels)] = "4";
+        p.doc[slots::AnnotationMode(Annotation::Percentages)] = "4";
+        p.doc[slots::AnnotationMode(Annotation::PieLabels)] = "4";
+        p.doc[slots::PieSize] = c.size;
+        p.doc[slots::PieCentreX(1)] = c.x;
+        p.doc[slots::PieCentreY(1)] = c.y;
         p.request = {.print = c.laser, .laser = c.laser};  // mode 3 or no print
-        Values(1, {"9e300", "1", "-2"});
+        doc.Values(1, {"9e300", "1", "-2"});
         for (int k = 2; k <= 6; ++k)
-            Values(k, {"1", "1"});
-        Names({"A", "B", "C"});
+            doc.Values(k, {"1", "1"});
+        doc.Names({"A", "B", "C"});
         display.AddKeys({KeyEvent{false, 'x'}});
         Draw();
         if (std::string_view(c.size) == "150" && !c.laser) {

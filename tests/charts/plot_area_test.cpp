@@ -15,10 +15,10 @@ using PlotAreaTest = ChartTest;
 
 void SetRooms(ChartRig& p, std::string_view top, std::string_view bottom, std::string_view left,
               std::string_view right) {
-    p.doc.Slot3[31] = top;
-    p.doc.Slot3[32] = bottom;
-    p.doc.Slot3[33] = left;
-    p.doc.Slot3[34] = right;
+    p.doc[slots::RoomSize(Room::Top)] = top;
+    p.doc[slots::RoomSize(Room::Bottom)] = bottom;
+    p.doc[slots::RoomSize(Room::Left)] = left;
+    p.doc[slots::RoomSize(Room::Right)] = right;
 }
 
 TEST_F(PlotAreaTest, RoomsUpToTheLimitsNeedNoKey) {
@@ -53,7 +53,7 @@ TEST_F(PlotAreaTest, TopAndBottomRoomsTooLargeAreResetAfterAKey) {
     EXPECT_EQ(p.geometry.RightRoom, 70);
     // The page is cleared: the message is gone, the outline drawn.
     EXPECT_EQ(ConsoleRow(Frame(), 1), "");
-    EXPECT_EQ(p.doc.Slot3[32], "161");  // the document keeps its texts
+    EXPECT_EQ(p.doc[slots::RoomSize(Room::Bottom)], "161");  // the document keeps its texts
 }
 
 TEST_F(PlotAreaTest, SideRoomsTooLargeBothBecomeSixty) {
@@ -99,9 +99,9 @@ TEST_F(PlotAreaTest, OutlineOnlyForYes) {
     };
     for (const Case c :
          {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{"", false}, Case{"x", false}}) {
-        p.doc.Slot1[155] = c.exist;
-        p.doc.Slot2[195] = "12";
-        p.doc.Slot1[156] = "0";  // one pixel wide
+        p.doc[slots::LineExists(ChartLine::Outline)] = c.exist;
+        p.doc[slots::LineColor(ChartLine::Outline)] = "12";
+        p.doc[slots::LineThickness(ChartLine::Outline)] = "0";  // one pixel wide
         Enter(0);
         PreparePlotPage(p);
         const int edge = c.drawn ? 12 : 0;
@@ -114,8 +114,8 @@ TEST_F(PlotAreaTest, OutlineOnlyForYes) {
 }
 
 TEST_F(PlotAreaTest, OutlineTakesStyleAndThickness) {
-    p.doc.Slot1[156] = "2";  // thickness code 2: three pixels
-    p.doc.Slot1[157] = "4";  // user pattern AAAA: every other pixel
+    p.doc[slots::LineThickness(ChartLine::Outline)] = "2";  // thickness code 2: three pixels
+    p.doc[slots::LineStyle(ChartLine::Outline)] = "4";      // user pattern AAAA: every other pixel
     Enter(0);
     PreparePlotPage(p);
     EXPECT_EQ(Px(0, 0), 15);
@@ -125,7 +125,7 @@ TEST_F(PlotAreaTest, OutlineTakesStyleAndThickness) {
 }
 
 TEST_F(PlotAreaTest, BackgroundShowsThroughEntryZeroAndItsOwnNumberShowsBlack) {
-    p.doc.Slot2[200] = "1";
+    p.doc[slots::BackgroundColor] = "1";
     Enter(0);
     PreparePlotPage(p);
     EXPECT_EQ(Frame().palette[0], 1);
@@ -140,7 +140,7 @@ TEST_F(PlotAreaTest, BackgroundShowsThroughEntryZeroAndItsOwnNumberShowsBlack) {
 
 TEST_F(PlotAreaTest, ThreeDTypesAreTheDepthLetters) {
     for (char type : std::string_view("ABCDEFGHJKLM")) {
-        p.doc.Slot1[170] = std::string(1, type);
+        p.doc[slots::ChartTypeLetter] = std::string(1, type);
         Enter(0);
         p.geometry.ZeroFound = true;
         PreparePlotPage(p);
@@ -152,9 +152,9 @@ TEST_F(PlotAreaTest, ThreeDTypesAreTheDepthLetters) {
 }
 
 TEST_F(PlotAreaTest, FetchValueKeepsTheRunningTotalOfAnItem) {
-    Values(1, {"1.5"});
-    Values(2, {"2"});
-    Values(3, {"-0.25"});
+    doc.Values(1, {"1.5"});
+    doc.Values(2, {"2"});
+    doc.Values(3, {"-0.25"});
     Enter(0);
     p.geometry.RunningTotal = 0;
     p.geometry.currentItem = 1;
@@ -168,9 +168,9 @@ TEST_F(PlotAreaTest, FetchValueKeepsTheRunningTotalOfAnItem) {
 }
 
 TEST_F(PlotAreaTest, FetchValueScalesTheValueButNotTheTotal) {
-    p.doc.Slot9[427] = ".5";
-    Values(1, {"1.5"});
-    Values(2, {"2"});
+    p.doc[slots::StepSize] = ".5";
+    doc.Values(1, {"1.5"});
+    doc.Values(2, {"2"});
     Enter(0);
     p.geometry.RunningTotal = 0;
     p.geometry.currentItem = 1;

@@ -38,10 +38,10 @@ int LeftmostOf(const GraphicsFrame& f, int y, int color) {
 }
 
 TEST_F(VerticalChartTest, OneSetGivesEveryBarItsItemsColourAndPattern) {
-    p.doc.Slot1[170] = "A";
+    p.doc[slots::ChartTypeLetter] = "A";
     for (int i = 1; i <= 12; ++i) {
-        p.doc.Slot9[i] = std::to_string(10 * i);
-        p.doc.Slot2[60 + i] = std::to_string(i % 11 + 1);  // patterns 2..11, 1, 2
+        p.doc[slots::Value(1, i)] = std::to_string(10 * i);
+        p.doc[slots::ItemPattern(i)] = std::to_string(i % 11 + 1);  // patterns 2..11, 1, 2
     }
     Draw();
     // Data 10..120: step 25, axis 0..125.
@@ -72,10 +72,10 @@ TEST_F(VerticalChartTest, OneSetGivesEveryBarItsItemsColourAndPattern) {
 }
 
 TEST_F(VerticalChartTest, ThreeSetsStandSideBySideWithALegendRow) {
-    p.doc.Slot1[170] = "A";
-    Values(1, {"10", "20", "30", "40"});
-    Values(2, {"15", "25", "35", "45"});
-    Values(3, {"5", "10", "15", "20"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    doc.Values(1, {"10", "20", "30", "40"});
+    doc.Values(2, {"15", "25", "35", "45"});
+    doc.Values(3, {"5", "10", "15", "20"});
     Draw();
     // Data up to 45: step 5, axis 0..50.
     const double perItem = kPlotWidth / 4.0;
@@ -117,11 +117,12 @@ TEST_F(VerticalChartTest, ThreeSetsStandSideBySideWithALegendRow) {
 }
 
 TEST_F(VerticalChartTest, ThreeDPlatformWithSetLabelsAtTheSlotDepths) {
-    p.doc.Slot1[170] = "C";
-    p.doc.Slot1[136] = "4";  // set labels beside the platform, and the legend row
-    Values(1, {"1", "1"});
-    Values(2, {"1", "1"});
-    Values(3, {"1", "1"});
+    p.doc[slots::ChartTypeLetter] = "C";
+    p.doc[slots::AnnotationMode(Annotation::Labels)] =
+        "4";  // set labels beside the platform, and the legend row
+    doc.Values(1, {"1", "1"});
+    doc.Values(2, {"1", "1"});
+    doc.Values(3, {"1", "1"});
     Draw();
     // Depth 60, three slots of 20, no front plane depth: the front left edge
     // lies at LeftRoom - 10, from the top tick down to 10 below the plot.
@@ -151,8 +152,8 @@ TEST_F(VerticalChartTest, ThreeDPlatformWithSetLabelsAtTheSlotDepths) {
 // The item axis has a tick at every boundary, the last one at its right end
 // too; in 3D the floor line runs back from there as from every boundary.
 TEST_F(VerticalChartTest, ItemAxisEndsWithATickAtItsRightEnd) {
-    p.doc.Slot1[170] = "A";
-    Values(1, {"0", "0", "0", "0"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    doc.Values(1, {"0", "0", "0", "0"});
     Draw();
     const int right = kLeft + kPlotWidth;  // R(4 * 509 / 4)
     EXPECT_TRUE(AllOf(right, kBottomY, right, kBottomY + 10, 15));
@@ -161,8 +162,8 @@ TEST_F(VerticalChartTest, ItemAxisEndsWithATickAtItsRightEnd) {
 
     ResetDocument(p.doc, p.run);
     ThinLines();
-    p.doc.Slot1[170] = "C";
-    Values(1, {"0", "0", "0", "0"});
+    p.doc[slots::ChartTypeLetter] = "C";
+    doc.Values(1, {"0", "0", "0", "0"});
     Draw();
     const int P = 60;
     const int back = kLeft + (kPlotWidth - P);  // S(W, B, 0) with W = R(4 * 449 / 4)
@@ -172,8 +173,8 @@ TEST_F(VerticalChartTest, ItemAxisEndsWithATickAtItsRightEnd) {
 }
 
 TEST_F(VerticalChartTest, PlatformIsNotFilledForThePrinter) {
-    p.doc.Slot1[170] = "C";
-    Values(1, {"1"});
+    p.doc[slots::ChartTypeLetter] = "C";
+    doc.Values(1, {"1"});
     display.AddKeys({KeyEvent{false, 27}});  // no go-ahead for the print
     Enter(0);
     p.request.print = true;
@@ -196,10 +197,10 @@ TEST_F(VerticalChartTest, PlatformDepthRules) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.depth);
         ResetDocument(p.doc, p.run);
         ThinLines();
-        p.doc.Slot1[170] = c.type;
-        p.doc.Slot3[35] = c.depth;
-        p.doc.Slot9[1] = "0";       // no bar in front of the back wall
-        p.doc.Slot9[427] = "1000";  // one tick: the top tick is the plot bottom
+        p.doc[slots::ChartTypeLetter] = c.type;
+        p.doc[slots::PlatformDepth] = c.depth;
+        p.doc[slots::Value(1, 1)] = "0";  // no bar in front of the back wall
+        p.doc[slots::StepSize] = "1000";  // one tick: the top tick is the plot bottom
         Draw();
         // The top edge of the back wall, S(0, T - 10, P), starts where the
         // left wall's top line ends.
@@ -212,9 +213,9 @@ TEST_F(VerticalChartTest, PlatformDepthRules) {
 }
 
 TEST_F(VerticalChartTest, StackedSegmentsAndTheirTotalAboveTheStack) {
-    p.doc.Slot1[170] = "B";
-    Values(1, {"20", "30"});
-    Values(2, {"10", "20"});
+    p.doc[slots::ChartTypeLetter] = "B";
+    doc.Values(1, {"20", "30"});
+    doc.Values(2, {"10", "20"});
     Draw();
     // Totals up to 50: step 10, axis 0..60.
     const double perItem = kPlotWidth / 2.0;
@@ -253,9 +254,9 @@ StackedThreeD StackOfOneItem() {
 }
 
 TEST_F(VerticalChartTest, StackedTotalHasABlackShadowOnTheGreyPlatform) {
-    p.doc.Slot1[170] = "D";
-    Values(1, {"20"});
-    Values(2, {"10"});
+    p.doc[slots::ChartTypeLetter] = "D";
+    doc.Values(1, {"20"});
+    doc.Values(2, {"10"});
     Draw();
     const StackedThreeD s = StackOfOneItem();
     const int P = 60;
@@ -275,9 +276,9 @@ TEST_F(VerticalChartTest, StackedTotalHasABlackShadowOnTheGreyPlatform) {
 }
 
 TEST_F(VerticalChartTest, NegativeStackTotalIsWrittenBelowItsEnd) {
-    p.doc.Slot1[170] = "D";
-    Values(1, {"-20"});
-    Values(2, {"-10"});
+    p.doc[slots::ChartTypeLetter] = "D";
+    doc.Values(1, {"-20"});
+    doc.Values(2, {"-10"});
     Draw(2);  // the warning about negative stacks takes a key
     const StackedThreeD s = StackOfOneItem();
     const int P = 60;
@@ -297,10 +298,10 @@ TEST_F(VerticalChartTest, NegativeStackTotalIsWrittenBelowItsEnd) {
 }
 
 TEST_F(VerticalChartTest, ManualAxisAboveZeroShortensTheBars) {
-    p.doc.Slot1[170] = "A";
-    p.doc.Slot9[428] = "50";
-    p.doc.Slot9[429] = "100";
-    Values(1, {"80"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    p.doc[slots::LowLimit] = "50";
+    p.doc[slots::HighLimit] = "100";
+    doc.Values(1, {"80"});
     Draw();
     // Axis 50..100 in steps of 10: the bar rises 30 units from the bottom tick.
     const double perUnit = kPlotHeight / 50.0;
@@ -317,9 +318,9 @@ TEST_F(VerticalChartTest, ManualAxisAboveZeroShortensTheBars) {
 }
 
 TEST_F(VerticalChartTest, StepWithOneDecimalPadsAndPointsTheTickLabels) {
-    p.doc.Slot1[170] = "A";
-    p.doc.Slot9[427] = ".5";
-    Values(1, {"0.5", "1", "1.5"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    p.doc[slots::StepSize] = ".5";
+    doc.Values(1, {"0.5", "1", "1.5"});
     Draw();
     // Scaled by 10: data to 15, axis 0..16 with the step 5, ticks 0, 5, 10, 15.
     const double perUnit = kPlotHeight / 16.0;
@@ -334,10 +335,10 @@ TEST_F(VerticalChartTest, StepWithOneDecimalPadsAndPointsTheTickLabels) {
 }
 
 TEST_F(VerticalChartTest, LineOfOneItemDrawsNoSegmentButItsTexts) {
-    p.doc.Slot1[170] = "J";
-    p.doc.Slot1[135] = "2";
-    p.doc.Slot1[136] = "2";
-    Values(1, {"5"});
+    p.doc[slots::ChartTypeLetter] = "J";
+    p.doc[slots::AnnotationMode(Annotation::Values)] = "2";
+    p.doc[slots::AnnotationMode(Annotation::Labels)] = "2";
+    doc.Values(1, {"5"});
     Draw();
     // Data 5: step 1, axis 0..6. The point sits over the item's middle.
     const double perItem = kPlotWidth;
@@ -351,9 +352,9 @@ TEST_F(VerticalChartTest, LineOfOneItemDrawsNoSegmentButItsTexts) {
 }
 
 TEST_F(VerticalChartTest, TwoDLinesJoinThePointsInTheSetsLineStyle) {
-    p.doc.Slot1[170] = "J";
-    p.doc.Slot2[61] = "0";  // set 1 solid
-    Values(1, {"10", "10"});
+    p.doc[slots::ChartTypeLetter] = "J";
+    p.doc[slots::ItemPattern(1)] = "0";  // set 1 solid
+    doc.Values(1, {"10", "10"});
     Draw();
     // Data 10: step 2.5 -> 2, axis 0..12; both points at the same height.
     const double perItem = kPlotWidth / 2.0;
@@ -366,8 +367,8 @@ TEST_F(VerticalChartTest, TwoDLinesJoinThePointsInTheSetsLineStyle) {
 }
 
 TEST_F(VerticalChartTest, ThreeDLineRibbonWithItsShadow) {
-    p.doc.Slot1[170] = "K";
-    Values(1, {"10", "20"});
+    p.doc[slots::ChartTypeLetter] = "K";
+    doc.Values(1, {"10", "20"});
     Draw();
     // Depth 60, one set: items 224.5 wide, bars 75, ribbon depth 37, margin 12.
     const int P = 60, h = 30, D = 37, margin = 12, barW = 75;
@@ -399,9 +400,9 @@ TEST_F(VerticalChartTest, ThreeDLineRibbonWithItsShadow) {
 }
 
 TEST_F(VerticalChartTest, PlatformThatCannotFitIsResetToTwelve) {
-    p.doc.Slot1[170] = "C";
-    p.doc.Slot3[35] = "300";
-    Values(1, {"5"});
+    p.doc[slots::ChartTypeLetter] = "C";
+    p.doc[slots::PlatformDepth] = "300";
+    doc.Values(1, {"5"});
     Draw(2);
     ASSERT_EQ(display.frames.size(), 2u);
     const GraphicsFrame& warned = *display.frames[0];
@@ -421,9 +422,9 @@ TEST_F(VerticalChartTest, PlatformThatCannotFitIsResetToTwelve) {
 }
 
 TEST_F(VerticalChartTest, ZeroOnTheLastSetLeavesTheItemWithoutTotal) {
-    p.doc.Slot1[170] = "A";
-    Values(1, {"10", "10"});
-    Values(2, {"20", "0"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    doc.Values(1, {"10", "10"});
+    doc.Values(2, {"20", "0"});
     Draw();
     // Data 20: step 5, axis 0..25; the totals stand in a row at the top tick.
     const double perItem = kPlotWidth / 2.0;
@@ -437,11 +438,11 @@ TEST_F(VerticalChartTest, ZeroOnTheLastSetLeavesTheItemWithoutTotal) {
 }
 
 TEST_F(VerticalChartTest, HorizontalGridInTwoDSkipsTheBottomTick) {
-    p.doc.Slot1[170] = "A";
-    p.doc.Slot1[164] = "Y";
-    p.doc.Slot2[198] = "4";
-    p.doc.Slot1[161] = "N";
-    Values(1, {"5"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    p.doc[slots::LineExists(ChartLine::HorizontalGrid)] = "Y";
+    p.doc[slots::LineColor(ChartLine::HorizontalGrid)] = "4";
+    p.doc[slots::LineExists(ChartLine::YAxis)] = "N";
+    doc.Values(1, {"5"});
     Draw();
     // Data 5: step 1, axis 0..6; the bar covers the middle of the plot.
     const int W = kPlotWidth;
@@ -459,33 +460,43 @@ TEST_F(VerticalChartTest, HorizontalGridInTwoDSkipsTheBottomTick) {
 TEST_F(VerticalChartTest, ExtremeDocumentsAreDrawnToTheEnd) {
     struct Case {
         std::string_view name;
-        std::vector<std::pair<int, std::string_view>> slot9;
-        std::vector<std::pair<int, std::string_view>> slot3;
+        std::vector<std::pair<SlotRef, std::string_view>> slots;
     };
+    using namespace slots;
+    const Slot<3> top = RoomSize(Room::Top), bottom = RoomSize(Room::Bottom);
+    const Slot<3> left = RoomSize(Room::Left), right = RoomSize(Room::Right);
     const std::vector<Case> cases = {
-        {"huge values", {{1, "1e30"}, {2, "-1e30"}, {61, "1e308"}, {62, "1e308"}}, {}},
-        {"depth 348", {{1, "7"}}, {{35, "348"}}},
-        {"depth 348 no rooms", {{1, "7"}}, {{35, "348"}, {31, "0"}, {32, "0"}}},
+        {"huge values",
+         {{Value(1, 1), "1e30"},
+          {Value(1, 2), "-1e30"},
+          {Value(2, 1), "1e308"},
+          {Value(2, 2), "1e308"}}},
+        {"depth 348", {{Value(1, 1), "7"}, {PlatformDepth, "348"}}},
+        {"depth 348 no rooms",
+         {{Value(1, 1), "7"}, {PlatformDepth, "348"}, {top, "0"}, {bottom, "0"}}},
         {"rooms at the limits",
-         {{1, "7"}, {2, "-3"}},
-         {{31, "150"}, {32, "160"}, {33, "300"}, {34, "300"}}},
-        {"negative rooms", {{1, "7"}}, {{31, "-99"}, {32, "-99"}, {33, "-99"}, {34, "-99"}}},
-        {"equal limits", {{1, "7"}, {428, "5"}, {429, "5"}}, {}},
-        {"tiny step", {{1, "999999999"}, {427, ".00000001"}}, {}},
+         {{Value(1, 1), "7"},
+          {Value(1, 2), "-3"},
+          {top, "150"},
+          {bottom, "160"},
+          {left, "300"},
+          {right, "300"}}},
+        {"negative rooms",
+         {{Value(1, 1), "7"}, {top, "-99"}, {bottom, "-99"}, {left, "-99"}, {right, "-99"}}},
+        {"equal limits", {{Value(1, 1), "7"}, {LowLimit, "5"}, {HighLimit, "5"}}},
+        {"tiny step", {{Value(1, 1), "999999999"}, {StepSize, ".00000001"}}},
     };
     for (char type : std::string_view("ABCDEFGHJKLM")) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << type << ": " << c.name);
             ResetDocument(p.doc, p.run);
             ThinLines();
-            p.doc.Slot1[170] = std::string(1, type);
-            p.doc.Slot2[196] = "16";  // item names in their own colours
-            p.doc.Slot1[135] = "4";
-            p.doc.Slot1[136] = "4";
-            for (const auto& [i, text] : c.slot9)
-                p.doc.Slot9[i] = text;
-            for (const auto& [i, text] : c.slot3)
-                p.doc.Slot3[i] = text;
+            p.doc[slots::ChartTypeLetter] = std::string(1, type);
+            p.doc[slots::LineColor(ChartLine::XAxis)] = "16";  // item names in their own colours
+            p.doc[slots::AnnotationMode(Annotation::Values)] = "4";
+            p.doc[slots::AnnotationMode(Annotation::Labels)] = "4";
+            for (const auto& [slot, text] : c.slots)
+                p.doc.Store(slot, text);
             const std::size_t before = display.KeysRead();
             display.frames.clear();
             Enter(6);
@@ -502,25 +513,25 @@ TEST_F(VerticalChartTest, FullDocumentsOfEveryTypeStayInTheirTables) {
         SCOPED_TRACE(type);
         ResetDocument(p.doc, p.run);
         ThinLines();
-        p.doc.Slot1[170] = std::string(1, type);
-        p.doc.Slot2[196] = "16";
-        p.doc.Slot1[135] = "4";
-        p.doc.Slot1[136] = "4";
-        p.doc.Slot1[164] = "Y";
-        p.doc.Slot1[167] = "Y";
+        p.doc[slots::ChartTypeLetter] = std::string(1, type);
+        p.doc[slots::LineColor(ChartLine::XAxis)] = "16";
+        p.doc[slots::AnnotationMode(Annotation::Values)] = "4";
+        p.doc[slots::AnnotationMode(Annotation::Labels)] = "4";
+        p.doc[slots::LineExists(ChartLine::HorizontalGrid)] = "Y";
+        p.doc[slots::LineExists(ChartLine::VerticalGrid)] = "Y";
         for (int k = 1; k <= 6; ++k) {
             for (int i = 1; i <= 60; ++i)
-                p.doc.Slot9[60 * (k - 1) + i] = std::to_string((i * 7 + k * 13) % 50 + 1);
+                p.doc[slots::Value(k, i)] = std::to_string((i * 7 + k * 13) % 50 + 1);
         }
         for (int i = 1; i <= 60; ++i)
-            p.doc.Slot9[360 + i] = "N" + std::to_string(i);
+            p.doc[slots::ItemName(i)] = "N" + std::to_string(i);
         ASSERT_NO_THROW(Draw());
     }
 }
 
 TEST_F(VerticalChartTest, ValuesFarOffTheAxisRunOffTheScreenInsteadOfWrapping) {
-    p.doc.Slot1[170] = "A";
-    Values(1, {"1e30", "-1e30"});
+    p.doc[slots::ChartTypeLetter] = "A";
+    doc.Values(1, {"1e30", "-1e30"});
     Draw();
     const double perItem = kPlotWidth / 2.0;
     const int up = kLeft + 6 + 20;

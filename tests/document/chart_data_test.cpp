@@ -24,7 +24,7 @@ class ChartDataTest : public ::testing::Test {
 
     void SetValues(int set, const Values& values) {
         for (std::size_t i = 0; i < values.size(); ++i)
-            doc.Slot9[60 * (set - 1) + 1 + static_cast<int>(i)] = values[i];
+            doc[slots::Value(set, 1 + static_cast<int>(i))] = values[i];
     }
     void Prepare() { PrepareChartData(doc, chart); }
 
@@ -50,7 +50,7 @@ void ExpectAxisUsable(const PreparedChart& chart) {
 
 TEST_F(ChartDataTest, EmptyDocumentIsOneItemOfValueOne) {
     Prepare();
-    EXPECT_EQ(doc.Slot9[1].view(), "1");
+    EXPECT_EQ(doc[slots::Value(1, 1)].view(), "1");
     EXPECT_EQ(chart.SetCount, 1);
     EXPECT_EQ(chart.ItemCount, 1);
     EXPECT_EQ(chart.ChartValues[1][1], 1.0);
@@ -79,7 +79,7 @@ TEST_F(ChartDataTest, SetsCountUpToTheFirstSetWithAnEmptyFirstValue) {
         // A filled set beyond the count is not read.
         for (int k = 1; k <= 6; ++k) {
             double expected = 0.0;
-            if (k <= c.setCount) expected = doc.Slot9[60 * (k - 1) + 1].empty() ? 0.0 : 10.0 * k;
+            if (k <= c.setCount) expected = doc[slots::Value(k, 1)].empty() ? 0.0 : 10.0 * k;
             if (k == 1 && c.filled.front() != 1) expected = 1.0;
             EXPECT_EQ(chart.ChartValues[k][1], expected) << "set " << k;
         }
@@ -141,7 +141,7 @@ TEST_F(ChartDataTest, ExtremesIncludeZeroAndTheTotalsOfStackedTypes) {
     };
     for (const auto& c : cases) {
         ResetDocument(doc, run);
-        doc.Slot1[170] = c.type;
+        doc[slots::ChartTypeLetter] = c.type;
         SetValues(1, c.set1);
         SetValues(2, c.set2);
         SetValues(3, c.set3);
@@ -152,7 +152,7 @@ TEST_F(ChartDataTest, ExtremesIncludeZeroAndTheTotalsOfStackedTypes) {
 }
 
 TEST_F(ChartDataTest, PreparingAgainStartsAfresh) {
-    doc.Slot9[427] = "0.5";
+    doc[slots::StepSize] = "0.5";
     SetValues(1, {"500", "-300"});
     Prepare();
     SetValues(1, {"7", "2"});
@@ -190,9 +190,9 @@ std::string AxisCaseName(const ::testing::TestParamInfo<AxisCase>& info) {
 TEST_P(ValueAxisTest, GivesTheDocumentedAxis) {
     const AxisCase& c = GetParam();
     SetValues(1, c.set1);
-    doc.Slot9[427] = c.step;
-    doc.Slot9[428] = c.low;
-    doc.Slot9[429] = c.high;
+    doc[slots::StepSize] = c.step;
+    doc[slots::LowLimit] = c.low;
+    doc[slots::HighLimit] = c.high;
     Prepare();
     EXPECT_EQ(chart.AxisStep, c.axisStep);
     EXPECT_EQ(chart.AxisSpan, c.axisSpan);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     AxisCaseName);
 
 TEST_F(ChartDataTest, StackedTotalsBeyondThirtyTwoBitsStillGiveAUsableAxis) {
-    doc.Slot1[170] = "B";
+    doc[slots::ChartTypeLetter] = "B";
     for (int k = 1; k <= 6; ++k)
         SetValues(k, {"999999999"});
     Prepare();
@@ -301,7 +301,7 @@ TEST_F(ChartDataTest, StackedTotalsBeyondThirtyTwoBitsStillGiveAUsableAxis) {
     ExpectAxisUsable(chart);
 
     ResetDocument(doc, run);
-    doc.Slot1[170] = "B";
+    doc[slots::ChartTypeLetter] = "B";
     SetValues(1, {"1.7e308"});
     SetValues(2, {"1.7e308"});
     Prepare();
@@ -323,7 +323,7 @@ TEST_F(ChartDataTest, StepSizeTextSetsTheScale) {
     };
     for (const auto& c : cases) {
         ResetDocument(doc, run);
-        doc.Slot9[427] = c.step;
+        doc[slots::StepSize] = c.step;
         SetValues(1, {"4", "-2"});
         Prepare();
         EXPECT_EQ(chart.HasDecimals, c.hasDecimals) << c.step;
@@ -355,8 +355,8 @@ TEST_F(ChartDataTest, FitValueAxisStepKeepsTicksWithinThePixels) {
     for (const auto& c : cases) {
         ResetDocument(doc, run);
         SetValues(1, {c.value});
-        doc.Slot9[427] = c.step;
-        doc.Slot9[429] = c.high;
+        doc[slots::StepSize] = c.step;
+        doc[slots::HighLimit] = c.high;
         Prepare();
         FitValueAxisStep(chart, c.pixels);
         EXPECT_EQ(chart.AxisStep, c.fittedStep) << c.value << " on " << c.pixels << " pixels";
@@ -366,15 +366,15 @@ TEST_F(ChartDataTest, FitValueAxisStepKeepsTicksWithinThePixels) {
 
 TEST_F(ChartDataTest, ItemTablesCoverAllSixtyItems) {
     for (int x = 1; x <= 60; ++x) {
-        doc.Slot2[x] = std::to_string(x);
-        doc.Slot2[60 + x] = std::to_string(99 - x);
-        doc.Slot2[120 + x] = std::to_string(x % 15);
-        doc.Slot1[x] = std::to_string(x % 10);
-        doc.Slot1[60 + x] = std::to_string((x + 5) % 10);
+        doc[slots::ItemColor(x)] = std::to_string(x);
+        doc[slots::ItemPattern(x)] = std::to_string(99 - x);
+        doc[slots::ItemTextColor(x)] = std::to_string(x % 15);
+        doc[slots::ItemNameFont(x)] = std::to_string(x % 10);
+        doc[slots::ItemNameSize(x)] = std::to_string((x + 5) % 10);
     }
-    doc.Slot2[120 + 7] = "16";   // the colour of item 7 itself
-    doc.Slot2[120 + 60] = "16";  // also beyond the items in use
-    doc.Slot2[120 + 8] = " 16";  // cut to " 1": not the text "16"
+    doc[slots::ItemTextColor(7)] = "16";   // the colour of item 7 itself
+    doc[slots::ItemTextColor(60)] = "16";  // also beyond the items in use
+    doc[slots::ItemTextColor(8)] = " 16";  // cut to " 1": not the text "16"
     Prepare();
     ASSERT_EQ(chart.ItemCount, 1);
     for (int x = 1; x <= 60; ++x) {
@@ -391,8 +391,8 @@ TEST_F(ChartDataTest, ItemTablesCoverAllSixtyItems) {
 }
 
 TEST_F(ChartDataTest, DefaultItemTextColourSixteenTakesTheResetColours) {
-    for (int x = 121; x <= 180; ++x)
-        doc.Slot2[x] = "16";
+    for (int x = 1; x <= kItemCount; ++x)
+        doc[slots::ItemTextColor(x)] = "16";
     Prepare();
     for (int x = 1; x <= 60; ++x)
         EXPECT_EQ(chart.ItemTextColor[x], (x - 1) % 15 + 1) << "item " << x;
@@ -400,14 +400,14 @@ TEST_F(ChartDataTest, DefaultItemTextColourSixteenTakesTheResetColours) {
 
 TEST_F(ChartDataTest, TitleNoteAndLineSettingsComeFromTheirSlots) {
     for (int t = 1; t <= 5; ++t) {
-        doc.Slot2[180 + t] = std::to_string(t);
-        doc.Slot1[120 + t] = std::to_string(t + 1);
-        doc.Slot1[140 + t] = std::to_string(t + 4);
+        doc[slots::TitleColor(static_cast<Title>(t))] = std::to_string(t);
+        doc[slots::TitleFont(static_cast<Title>(t))] = std::to_string(t + 1);
+        doc[slots::TitleSize(static_cast<Title>(t))] = std::to_string(t + 4);
     }
     for (int n = 1; n <= 9; ++n) {
-        doc.Slot2[185 + n] = std::to_string(20 + n);
-        doc.Slot1[125 + n] = std::to_string(n);
-        doc.Slot1[145 + n] = std::to_string(9 - n);
+        doc[slots::NoteColor(n)] = std::to_string(20 + n);
+        doc[slots::NoteFont(n)] = std::to_string(n);
+        doc[slots::NoteSize(n)] = std::to_string(9 - n);
     }
     Prepare();
     for (int t = 1; t <= 5; ++t) {
@@ -425,11 +425,12 @@ TEST_F(ChartDataTest, TitleNoteAndLineSettingsComeFromTheirSlots) {
 TEST_F(ChartDataTest, ChartLineGroupsAndTheirSixteenRule) {
     const char* const colours[] = {" 3", " 4", " 5", " 6", " 7"};
     for (int line = 0; line < 5; ++line) {
-        doc.Slot2[195 + line] = colours[line];
-        doc.Slot1[156 + 3 * line] = std::to_string(line);
-        doc.Slot1[157 + 3 * line] = std::to_string(9 - line);
+        const auto chartLine = static_cast<ChartLine>(line + 1);
+        doc[slots::LineColor(chartLine)] = colours[line];
+        doc[slots::LineThickness(chartLine)] = std::to_string(line);
+        doc[slots::LineStyle(chartLine)] = std::to_string(9 - line);
     }
-    doc.Slot2[200] = " 9";
+    doc[slots::BackgroundColor] = " 9";
     Prepare();
     const struct {
         const char* group;
@@ -450,8 +451,8 @@ TEST_F(ChartDataTest, ChartLineGroupsAndTheirSixteenRule) {
 
     // "16" on the X axis line means item names in their own colours; the
     // line itself is white. The other groups keep 16 for their renderers.
-    for (int s = 195; s <= 199; ++s)
-        doc.Slot2[s] = "16";
+    for (int line = 1; line <= 5; ++line)
+        doc[slots::LineColor(static_cast<ChartLine>(line))] = "16";
     Prepare();
     EXPECT_EQ(chart.XAxisColor, 15);
     EXPECT_EQ(chart.OutlineColor, 16);

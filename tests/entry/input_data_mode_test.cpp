@@ -124,48 +124,48 @@ TEST(InputDataModeTest, Moves) {
 TEST(InputDataModeTest, Storing) {
     struct Case {
         const char* keys;
-        int slot;  // Slot9 index
+        Slot<9> slot;
         const char* expected;
         int beeps;
     };
     const Case cases[] = {
-        {"<Right><Down><Down>12<Down>", 3, "12", 0},  // set 1, item 3
-        {"<Right>1x-.<Down>", 1, "1-.", 1},           // a letter in a value beeps
-        {"Apple pie<Down>", 361, "Apple pie", 0},     // names take letters and blanks
-        {"Up→down<Down>", 361, "Updown", 1},          // no Ctrl-Z: it would end the file
-        {"1234567890<Down>", 361, "123456789", 1},
-        {"<Right>1234567890<Down>", 1, "123456789", 1},
-        {"<Right><Up>Sales<Enter>", 421, "Sales", 0},
-        {"<Left>Q<Down>", 426, "Q", 0},
-        {"<Right><Right><Right>7<Right>", 121, "7", 0},  // Right stores too
-        {"<Down>Pear<Up>", 362, "Pear", 0},
-        {"<Right>45<Esc>", 1, "", 0},       // never stored
-        {"<Right>45<F6><Down>", 1, "", 1},  // dropped by an unknown key
-        {"<Right>45<BS><Down>", 1, "4", 0},
-        {"<End>9<Down>", 360, "9", 1},  // stored, the move refused
-        {"<Right>9/", 1, "", 0},
+        {"<Right><Down><Down>12<Down>", slots::Value(1, 3), "12", 0},  // set 1, item 3
+        {"<Right>1x-.<Down>", slots::Value(1, 1), "1-.", 1},           // a letter in a value beeps
+        {"Apple pie<Down>", slots::ItemName(1), "Apple pie", 0},  // names take letters and blanks
+        {"Up→down<Down>", slots::ItemName(1), "Updown", 1},  // no Ctrl-Z: it would end the file
+        {"1234567890<Down>", slots::ItemName(1), "123456789", 1},
+        {"<Right>1234567890<Down>", slots::Value(1, 1), "123456789", 1},
+        {"<Right><Up>Sales<Enter>", slots::SetLabel(1), "Sales", 0},
+        {"<Left>Q<Down>", slots::SetLabel(6), "Q", 0},
+        {"<Right><Right><Right>7<Right>", slots::Value(3, 1), "7", 0},  // Right stores too
+        {"<Down>Pear<Up>", slots::ItemName(2), "Pear", 0},
+        {"<Right>45<Esc>", slots::Value(1, 1), "", 0},       // never stored
+        {"<Right>45<F6><Down>", slots::Value(1, 1), "", 1},  // dropped by an unknown key
+        {"<Right>45<BS><Down>", slots::Value(1, 1), "4", 0},
+        {"<End>9<Down>", slots::Value(6, 60), "9", 1},  // stored, the move refused
+        {"<Right>9/", slots::Value(1, 1), "", 0},
     };
     for (const Case& c : cases) {
         FormRun f(c.keys);
         f.Run();
-        EXPECT_EQ(f.p().doc.Slot9[c.slot].view(), c.expected) << c.keys;
+        EXPECT_EQ(f.p().doc[c.slot].view(), c.expected) << c.keys;
         EXPECT_EQ(f.Beeps(), c.beeps) << c.keys;
     }
 }
 
 TEST(InputDataModeTest, BackspaceOnUntouchedFieldEmptiesTheSlot) {
     FormRun f("<Down><BS>");
-    f.p().doc.Slot9[362] = "Old";
-    f.p().doc.Slot9[361] = "Keep";
+    f.p().doc[slots::ItemName(2)] = "Old";
+    f.p().doc[slots::ItemName(1)] = "Keep";
     f.Run();
-    EXPECT_EQ(f.p().doc.Slot9[362].view(), "");
-    EXPECT_EQ(f.p().doc.Slot9[361].view(), "Keep");
+    EXPECT_EQ(f.p().doc[slots::ItemName(2)].view(), "");
+    EXPECT_EQ(f.p().doc[slots::ItemName(1)].view(), "Keep");
     EXPECT_EQ(f.Shown(8, 7, 9), std::string(9, ' '));
 
     FormRun typed("<Down>x<BS>");
-    typed.p().doc.Slot9[362] = "Old";
+    typed.p().doc[slots::ItemName(2)] = "Old";
     typed.Run();
-    EXPECT_EQ(typed.p().doc.Slot9[362].view(), "");
+    EXPECT_EQ(typed.p().doc[slots::ItemName(2)].view(), "");
 }
 
 TEST(InputDataModeTest, LeavingKeysAndFlags) {
@@ -217,7 +217,7 @@ TEST(InputDataModeTest, ResumesWhereItWasLeft) {
 
 TEST(InputDataModeTest, FieldDisplay) {
     FormRun f("Ab<Down>ab");
-    f.p().doc.Slot9[362] = "22";
+    f.p().doc[slots::ItemName(2)] = "22";
     f.Run();
     EXPECT_EQ(f.Shown(2, 2, 78),
               "  INPUT DATA MODE (Use \x18/\x19/\x1A/\x1B/PgUp/PgDn/Home/End to move around the "
@@ -255,7 +255,7 @@ TEST(InputDataModeTest, NumLockOnlyInValueFields) {
 TEST(InputDataModeTest, ScrollingRedrawsTheRows) {
     FormRun f(Repeat("<Down>", 17));
     for (int i = 1; i <= 60; ++i)
-        f.p().doc.Slot9[360 + i] = "N" + std::to_string(i);
+        f.p().doc[slots::ItemName(i)] = "N" + std::to_string(i);
     f.Run();
     EXPECT_EQ(f.Shown(3, 6, 15), "\xB3 4.\xB3N4       \xB3");
     EXPECT_EQ(f.Shown(3, 20, 15),
@@ -275,17 +275,17 @@ TEST(InputDataModeTest, HelpDropsTheTypedText) {
     EXPECT_TRUE(titled);
 
     FormRun after("<Right>45<F1><Esc>");
-    after.p().doc.Slot9[1] = "8";
+    after.p().doc[slots::Value(1, 1)] = "8";
     after.Run();
     EXPECT_EQ(after.Shown(18, 6, 9), "8        ");
     EXPECT_EQ(after.ShownAttr(18, 6), 0x51);
     EXPECT_TRUE(after.run.display.PresentedCursor().Visible());
 
     FormRun stored("<Right>45<F1><Esc><Down>6<Up>");
-    stored.p().doc.Slot9[1] = "8";
+    stored.p().doc[slots::Value(1, 1)] = "8";
     stored.Run();
-    EXPECT_EQ(stored.p().doc.Slot9[1].view(), "8");
-    EXPECT_EQ(stored.p().doc.Slot9[2].view(), "6");
+    EXPECT_EQ(stored.p().doc[slots::Value(1, 1)].view(), "8");
+    EXPECT_EQ(stored.p().doc[slots::Value(1, 2)].view(), "6");
 }
 
 // F3 on the Data Screen, through the main loop; Esc twice first leaves the
@@ -294,10 +294,10 @@ TEST(InputDataModeTest, F3OnTheDataScreen) {
     HeadlessRun run("<Esc><Esc><F3>Apples<Right>12<Down><Left>Pears<Right>7.5<F2>");
     EXPECT_EQ(run.Run(), 3);
     const Program& p = *run.program;
-    EXPECT_EQ(p.doc.Slot9[361].view(), "Apples");
-    EXPECT_EQ(p.doc.Slot9[1].view(), "12");
-    EXPECT_EQ(p.doc.Slot9[362].view(), "Pears");
-    EXPECT_EQ(p.doc.Slot9[2].view(), "");  // typed but left with F2
+    EXPECT_EQ(p.doc[slots::ItemName(1)].view(), "Apples");
+    EXPECT_EQ(p.doc[slots::Value(1, 1)].view(), "12");
+    EXPECT_EQ(p.doc[slots::ItemName(2)].view(), "Pears");
+    EXPECT_EQ(p.doc[slots::Value(1, 2)].view(), "");  // typed but left with F2
     // The Data Screen is back with the new data.
     EXPECT_EQ(run.Text(8, 6, 9), "Apples   ");
     EXPECT_EQ(run.Text(18, 6, 9), "12       ");
@@ -312,7 +312,7 @@ TEST(InputDataModeTest, F3KeepsTheDataScreenScroll) {
     HeadlessRun run("<Esc><Esc><Down><Down><F3>x<Enter><PgDn><F2>");
     EXPECT_EQ(run.Run(), 3);
     const Program& p = *run.program;
-    EXPECT_EQ(p.doc.Slot9[363].view(), "x");  // row 6 showed item 3
+    EXPECT_EQ(p.doc[slots::ItemName(3)].view(), "x");  // row 6 showed item 3
     EXPECT_EQ(p.run.ScrollOffset, 17);
     EXPECT_EQ(run.Text(4, 6, 3), "18.");
 }

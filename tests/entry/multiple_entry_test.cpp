@@ -75,7 +75,7 @@ struct FormRun {
         BuildMenuTree(p, p.doc);
         ShowLegend(p.console, Legend::Form);  // as the dispatcher does before a form
         for (int i = 1; i <= 60; ++i)
-            p.doc.Slot9[i] = std::to_string(10 * i);
+            p.doc[slots::Value(1, i)] = std::to_string(10 * i);
     }
     // Runs one form; false when the key script ran out while it was open.
     bool Open(const EntryArgs& a) {
@@ -106,7 +106,7 @@ struct FormRun {
 TEST(MultipleEntryTest, ValuesFormKeys) {
     struct Case {
         const char* keys;
-        int slot;  // in set 1
+        int item;  // of set 1
         const char* expected;
         int beeps;
     };
@@ -133,11 +133,11 @@ TEST(MultipleEntryTest, ValuesFormKeys) {
     for (const Case& c : cases) {
         FormRun f(c.keys);
         f.Open(kSet1);
-        EXPECT_EQ(f.p().doc.Slot9[c.slot].view(), c.expected) << c.keys;
+        EXPECT_EQ(f.p().doc[slots::Value(1, c.item)].view(), c.expected) << c.keys;
         EXPECT_EQ(f.Beeps(), c.beeps) << c.keys;
         // No other value of the set moved.
         for (int i = 3; i <= 60; ++i)
-            EXPECT_EQ(f.p().doc.Slot9[i].view(), std::to_string(10 * i));
+            EXPECT_EQ(f.p().doc[slots::Value(1, i)].view(), std::to_string(10 * i));
     }
 }
 
@@ -262,15 +262,15 @@ TEST(MultipleEntryTest, ShortFormLabels) {
 TEST(MultipleEntryTest, ShortFormsWrap) {
     FormRun two("<Up>5<Enter>6<Enter><Down>");
     two.Open(kNote1Position);
-    EXPECT_EQ(two.p().doc.Slot3[2].view(), "5");  // up from line 1 is line 2
-    EXPECT_EQ(two.p().doc.Slot3[1].view(), "6");  // down from line 2 is line 1
+    EXPECT_EQ(two.p().doc[slots::NoteY(1)].view(), "5");  // up from line 1 is line 2
+    EXPECT_EQ(two.p().doc[slots::NoteX(1)].view(), "6");  // down from line 2 is line 1
     EXPECT_EQ(two.run.display.PresentedCursor().row, 9);
     EXPECT_EQ(two.Beeps(), 0);
     FormRun four("<Up>1<Enter>2<Down><Down>3<Down>");
     four.Open(kNote1Line);
-    EXPECT_EQ(four.p().doc.Slot3[40].view(), "1");
-    EXPECT_EQ(four.p().doc.Slot3[37].view(), "2");
-    EXPECT_EQ(four.p().doc.Slot3[39].view(), "3");
+    EXPECT_EQ(four.p().doc[slots::NoteLine(1, NoteLinePoint::Y2)].view(), "1");
+    EXPECT_EQ(four.p().doc[slots::NoteLine(1, NoteLinePoint::X1)].view(), "2");
+    EXPECT_EQ(four.p().doc[slots::NoteLine(1, NoteLinePoint::X2)].view(), "3");
 }
 
 TEST(MultipleEntryTest, FifteenLinesScrollOverSixtyEntries) {
@@ -297,13 +297,13 @@ TEST(MultipleEntryTest, FifteenLinesScrollOverSixtyEntries) {
     past.Open(kSet1);
     EXPECT_EQ(past.Beeps(), 1);
     EXPECT_EQ(past.Shown(43, 5, 3), "46.");
-    EXPECT_EQ(past.p().doc.Slot9[60].view(), "1");
+    EXPECT_EQ(past.p().doc[slots::Value(1, 60)].view(), "1");
 
     // Up on the first line scrolls back, one entry at a time.
     FormRun back(Repeat("<Down>", 16) + Repeat("<Up>", 15) + "9<Enter>");
     back.Open(kSet1);
     EXPECT_EQ(back.Shown(43, 5, 3), " 2.");
-    EXPECT_EQ(back.p().doc.Slot9[2].view(), "9");
+    EXPECT_EQ(back.p().doc[slots::Value(1, 2)].view(), "9");
     EXPECT_EQ(back.Beeps(), 0);
 }
 
@@ -366,8 +366,8 @@ TEST(MultipleEntryTest, NotePositionOpensOnLastLineAfterFifteenLineFormOnRow14) 
     EXPECT_TRUE(f.Open(kSet6));
     EXPECT_EQ(f.p().entry.EntryRowMemory[6], 14);
     EXPECT_TRUE(f.Open(kNote2Position));
-    EXPECT_EQ(f.p().doc.Slot3[4].view(), "8");  // Y of note 2
-    EXPECT_EQ(f.p().doc.Slot3[3].view(), "");
+    EXPECT_EQ(f.p().doc[slots::NoteY(2)].view(), "8");  // Y of note 2
+    EXPECT_EQ(f.p().doc[slots::NoteX(2)].view(), "");
 }
 
 TEST(MultipleEntryTest, SetLabel) {
@@ -389,25 +389,25 @@ TEST(MultipleEntryTest, SetLabel) {
     for (const Case& c : cases) {
         FormRun f(c.keys);
         EXPECT_TRUE(f.Open(kSet3)) << c.keys;
-        EXPECT_EQ(f.p().doc.Slot9[423].view(), c.label) << c.keys;
+        EXPECT_EQ(f.p().doc[slots::SetLabel(3)].view(), c.label) << c.keys;
         EXPECT_EQ(f.Beeps(), c.beeps) << c.keys;
         for (int k : {1, 2, 4, 5, 6})
-            EXPECT_EQ(f.p().doc.Slot9[420 + k].view(), "Label #" + std::to_string(k));
+            EXPECT_EQ(f.p().doc[slots::SetLabel(k)].view(), "Label #" + std::to_string(k));
     }
     // L drops a typed value; the next typing goes to the slot as usual.
     FormRun typed("4LQ<Enter>5<Enter><Esc>");
     typed.Open(kSet3);
-    EXPECT_EQ(typed.p().doc.Slot9[121].view(), "5");
+    EXPECT_EQ(typed.p().doc[slots::Value(3, 1)].view(), "5");
     // In a names form L is a letter like any other.
     FormRun names("L<Enter><Esc>");
     names.Open(kNames);
-    EXPECT_EQ(names.p().doc.Slot9[361].view(), "L");
-    EXPECT_EQ(names.p().doc.Slot9[421].view(), "Label #1");
+    EXPECT_EQ(names.p().doc[slots::ItemName(1)].view(), "L");
+    EXPECT_EQ(names.p().doc[slots::SetLabel(1)].view(), "Label #1");
 }
 
 TEST(MultipleEntryTest, SetLabelWindow) {
     FormRun f("LNe");
-    f.p().doc.Slot9[121] = "77";
+    f.p().doc[slots::Value(3, 1)] = "77";
     f.Open(kSet3);
     EXPECT_EQ(f.Shown(42, 6, 17),
               "\xC6\xCD\xCD\xCD\xAF"
@@ -443,8 +443,8 @@ TEST(MultipleEntryTest, HelpDropsTheTypedText) {
 
     FormRun after("45<F1><Esc><Enter>7<Enter><Esc>");
     EXPECT_TRUE(after.Open(kSet1));
-    EXPECT_EQ(after.p().doc.Slot9[1].view(), "10");
-    EXPECT_EQ(after.p().doc.Slot9[2].view(), "7");
+    EXPECT_EQ(after.p().doc[slots::Value(1, 1)].view(), "10");
+    EXPECT_EQ(after.p().doc[slots::Value(1, 2)].view(), "7");
 }
 
 }  // namespace

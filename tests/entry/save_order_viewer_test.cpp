@@ -17,10 +17,10 @@ struct ViewerRun {
     explicit ViewerRun(const std::string& keys) : run(keys) {
         StartUp(*run.program, std::nullopt);
         Program& p = *run.program;
-        p.doc.Slot40[14] = "Note nine";
-        p.doc.Slot40[1] = std::string(40, 'T');
-        p.doc.Slot9[1] = "42";
-        p.doc.Slot2[1] = "AB";
+        p.doc[slots::NoteText(9)] = "Note nine";
+        p.doc[slots::TitleText(Title::First)] = std::string(40, 'T');
+        p.doc[slots::Value(1, 1)] = "42";
+        p.doc[slots::ItemColor(1)] = "AB";
         try {
             SaveOrderViewer(p, p.doc);
             closed = true;

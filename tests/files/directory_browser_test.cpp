@@ -333,7 +333,7 @@ TEST(DirectoryBrowserTest, EnterOrGGetsTheHighlightedFile) {
         DialogRun d(std::string("<Right>") + key + "y", dir.path());
         ASSERT_TRUE(d.Run(DirectoryCommand)) << key;
         EXPECT_EQ(d.LastKey(), 'Y') << key;
-        EXPECT_EQ(d.p().doc.Slot9[361], "Item 2") << key;
+        EXPECT_EQ(d.p().doc[slots::ItemName(1)], "Item 2") << key;
         EXPECT_EQ(d.p().run.CurrentFileName, "F02.CVO") << key;
         EXPECT_EQ(d.p().files.WorkFileName, "F02.CVO") << key;
         // The Get window asked first, without its name field.
@@ -351,7 +351,7 @@ TEST(DirectoryBrowserTest, EscChoosesNothingAndLeavesLastKey) {
     const TextScreen before = d.p().console.screen;
     ASSERT_TRUE(d.Run(DirectoryCommand));
     EXPECT_EQ(d.p().flags.LastKey, (KeyEvent{false, 13}));
-    EXPECT_EQ(d.p().doc.Slot9[361], "");
+    EXPECT_EQ(d.p().doc[slots::ItemName(1)], "");
     EXPECT_TRUE(d.p().run.CurrentFileName.empty());
     EXPECT_EQ(d.p().windows.FrameLevel, 1);
     EXPECT_TRUE(d.p().console.screen == before);

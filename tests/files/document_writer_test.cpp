@@ -52,13 +52,13 @@ TEST(DocumentNameTest, EightDotThreeRule) {
 
 TEST(DocumentTextTest, SlotsGoToTheirLines) {
     ChartDocument doc;
-    doc.Slot1[1] = "A";
-    doc.Slot2[1] = "BB";
-    doc.Slot3[1] = "CCC";
-    doc.Slot9[1] = "DDDDDDDDD";
-    doc.Slot9[361] = "North";
-    doc.Slot40[1] = std::string(40, 'E');
-    doc.Slot40[14] = "\xB0\xDB last";
+    doc[slots::ItemNameFont(1)] = "A";
+    doc[slots::ItemColor(1)] = "BB";
+    doc[slots::NoteX(1)] = "CCC";
+    doc[slots::Value(1, 1)] = "DDDDDDDDD";
+    doc[slots::ItemName(1)] = "North";
+    doc[slots::TitleText(Title::First)] = std::string(40, 'E');
+    doc[slots::NoteText(9)] = "\xB0\xDB last";
     const std::string text = DocumentText(doc);
 
     std::vector<std::string> lines;
@@ -80,10 +80,10 @@ TEST(DocumentTextTest, SlotsGoToTheirLines) {
 TEST(WriteDocumentFileTest, WritesNewAndReplacesExistingLeavingNoTemporaryFile) {
     TempDir dir;
     ChartDocument doc;
-    doc.Slot9[361] = "First";
+    doc[slots::ItemName(1)] = "First";
     ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", doc), SaveResult::Saved);
     EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
-    doc.Slot9[361] = "Second";
+    doc[slots::ItemName(1)] = "Second";
     ASSERT_EQ(WriteDocumentFile(dir.path() / "A.CVO", doc), SaveResult::Saved);
     EXPECT_EQ(ReadBytes(dir.path() / "A.CVO"), DocumentText(doc));
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"A.CVO"});
@@ -95,7 +95,7 @@ TEST(WriteDocumentFileTest, LinkIsFollowedAndKept) {
     dir.Write("real/DOC.CVO", "old");
     fs::create_symlink("real/DOC.CVO", dir.path() / "LINK.CVO");
     ChartDocument doc;
-    doc.Slot9[361] = "Linked";
+    doc[slots::ItemName(1)] = "Linked";
     ASSERT_EQ(WriteDocumentFile(dir.path() / "LINK.CVO", doc), SaveResult::Saved);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.CVO"));
     EXPECT_EQ(ReadBytes(dir.path() / "real/DOC.CVO"), DocumentText(doc));

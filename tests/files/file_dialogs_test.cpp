@@ -59,7 +59,7 @@ ChartDocument FullDocument() {
             text += static_cast<char>(k % 5 == 0 ? 0x80 + (k + i) % 128 : 'A' + (k + i) % 26);
         SetStoreText(doc, k, k % 11 == 0 ? std::string() : text);
     }
-    doc.Slot40[3] = std::string_view("a\nb\0c\xFF", 6);
+    doc[slots::TitleText(Title::Third)] = std::string_view("a\nb\0c\xFF", 6);
     return doc;
 }
 
@@ -213,7 +213,7 @@ TEST(SaveDialogTest, EnterOnEmptyFieldSavesToCurrentFileAfterAsking) {
         dir.Write("SALES.CVO", "old contents");
         DialogRun d(std::string("<Enter>") + c.answer, dir.path());
         d.p().run.CurrentFileName = "SALES.CVO";
-        d.p().doc.Slot9[361] = "North";
+        d.p().doc[slots::ItemName(1)] = "North";
         ASSERT_TRUE(d.Run(SaveDialog)) << c.answer;
         EXPECT_EQ(d.LastKey(), c.lastKey) << c.answer;
         EXPECT_EQ(ReadBytes(dir.path() / "SALES.CVO") == "old contents", !c.written) << c.answer;
@@ -288,7 +288,7 @@ TEST(SaveDialogTest, SavingOverAnotherSpellingKeepsTheFilesName) {
     TempDir dir;
     dir.Write("SALES.CVO", "old");
     DialogRun d("sales<Enter>y", dir.path());
-    d.p().doc.Slot9[361] = "North";
+    d.p().doc[slots::ItemName(1)] = "North";
     ASSERT_TRUE(d.Run(SaveDialog));
     EXPECT_EQ(d.LastKey(), 'Y');
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"SALES.CVO"});
@@ -415,7 +415,7 @@ TEST(GetDialogTest, AnswersToTheQuestion) {
         ChartDocument before = d.p().doc;
         ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); })) << c.answer;
         EXPECT_EQ(d.LastKey(), c.lastKey) << c.answer;
-        EXPECT_EQ(d.p().doc.Slot9[361] == "North", c.loaded) << c.answer;
+        EXPECT_EQ(d.p().doc[slots::ItemName(1)] == "North", c.loaded) << c.answer;
         EXPECT_EQ(d.p().run.CurrentFileName, c.loaded ? "sales.CVO" : "OTHER.CVO") << c.answer;
         if (!c.loaded) ExpectSameDocument(d.p().doc, before);
         EXPECT_FALSE(d.p().documentFile.IsOpen());
@@ -430,7 +430,7 @@ TEST(GetDialogTest, EnterOnEmptyFieldGetsCurrentFile) {
     d.p().run.CurrentFileName = "SALES.CVO";
     ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(d.LastKey(), 'Y');
-    EXPECT_EQ(d.p().doc.Slot9[361], "North");
+    EXPECT_EQ(d.p().doc[slots::ItemName(1)], "North");
 }
 
 TEST(GetDialogTest, MissingOrInvalidNameDoesNotExist) {
@@ -448,7 +448,7 @@ TEST(GetDialogTest, MissingOrInvalidNameDoesNotExist) {
             << keys;
         EXPECT_EQ(Trimmed(d.Shown(11, GetRow(5), 54)), "                  Press any key....");
         EXPECT_EQ(d.Beeps(), 1);
-        EXPECT_EQ(d.p().doc.Slot9[421], "Label #1") << keys;  // still the defaults
+        EXPECT_EQ(d.p().doc[slots::SetLabel(1)], "Label #1") << keys;  // still the defaults
         EXPECT_TRUE(d.p().run.CurrentFileName.empty());
     }
 }
@@ -459,7 +459,7 @@ TEST(GetDialogTest, EscInTheFieldReadsNothing) {
     DialogRun d("SALES<Esc>", dir.path());
     ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(d.LastKey(), 27);
-    EXPECT_TRUE(d.p().doc.Slot9[361].empty());
+    EXPECT_TRUE(d.p().doc[slots::ItemName(1)].empty());
 }
 
 TEST(GetDialogTest, FromTheBrowserThereIsNoFieldAndNoLegend) {
@@ -524,14 +524,14 @@ TEST(GetDialogTest, ReadFailureKeepsTheDocumentAndSaysSo) {
     fs::create_symlink("/proc/self/mem", dir.path() / "MEM.CVO", ec);
     if (ec || !fs::is_regular_file(dir.path() / "MEM.CVO")) GTEST_SKIP() << "no /proc/self/mem";
     DialogRun d("mem<Enter>yk", dir.path());
-    d.p().doc.Slot9[361] = "Mine";
+    d.p().doc[slots::ItemName(1)] = "Mine";
     d.p().run.CurrentFileName = "MINE.CVO";
     ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(d.LastKey(), 27);
     EXPECT_EQ(Trimmed(d.Shown(11, GetRow(3), 54)), "             That file could not be read!");
     EXPECT_EQ(Trimmed(d.Shown(11, GetRow(1), 54)), "       Get: mem.CVO");
-    EXPECT_EQ(d.p().doc.Slot9[361], "Mine");
-    EXPECT_EQ(d.p().doc.Slot9[421], "Label #1");
+    EXPECT_EQ(d.p().doc[slots::ItemName(1)], "Mine");
+    EXPECT_EQ(d.p().doc[slots::SetLabel(1)], "Label #1");
     EXPECT_EQ(d.p().run.CurrentFileName, "MINE.CVO");
     EXPECT_FALSE(d.p().documentFile.IsOpen());
 }
@@ -549,13 +549,13 @@ TEST(ResetDialogTest, LeavesTheKeyAsTypedAndItsWindowOpen) {
     for (const Case& c : cases) {
         TempDir dir;
         DialogRun d(c.key, dir.path());
-        d.p().doc.Slot9[361] = "North";
+        d.p().doc[slots::ItemName(1)] = "North";
         ASSERT_TRUE(d.Run(ResetDialog)) << c.key;
         EXPECT_EQ(d.LastKey(), c.lastKey) << c.key;
         EXPECT_EQ(d.p().windows.FrameLevel, 2) << c.key;
         EXPECT_EQ(static_cast<char>(d.p().console.screen.Char(40, ResetRow(7))), c.shown) << c.key;
         // The dialog only asks; the caller applies the defaults.
-        EXPECT_EQ(d.p().doc.Slot9[361], "North");
+        EXPECT_EQ(d.p().doc[slots::ItemName(1)], "North");
         EXPECT_TRUE(d.p().console.cursorStart & 0x20) << c.key;
     }
 }

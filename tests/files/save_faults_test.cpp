@@ -54,7 +54,7 @@ class ReadOnlyFolder {
 // The saved document: more than the 1770 bytes of empty lines.
 void FillDocument(Program& p) {
     for (int i = 1; i <= 60; ++i)
-        p.doc.Slot9[i] = "123456.78";
+        p.doc[slots::Value(1, i)] = "123456.78";
 }
 
 // Save over SALES.CVO; exit code 0 when the dialog reported a failure as it

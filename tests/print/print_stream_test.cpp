@@ -451,14 +451,14 @@ TEST(PrintStreamTest, RealChartsOfEveryRendererDecodeToTheirInk) {
             Program& p = *run.program;
             ConsoleStart(p.console);
             ResetDocument(p.doc, p.run);
-            p.doc.Slot1[170] = chart.type;
-            p.doc.Slot2[200] = std::to_string(chart.background);
-            p.doc.Slot40[1] = "Sales by region";
+            p.doc[slots::ChartTypeLetter] = chart.type;
+            p.doc[slots::BackgroundColor] = std::to_string(chart.background);
+            p.doc[slots::TitleText(Title::First)] = "Sales by region";
             const char* values[] = {"63", "57", "82", "57", "43", "32"};
             for (int i = 1; i <= 6; ++i) {
-                p.doc.Slot9[i] = values[i - 1];
-                p.doc.Slot9[60 + i] = values[6 - i];
-                p.doc.Slot9[360 + i] = "Item " + std::to_string(i);
+                p.doc[slots::Value(1, i)] = values[i - 1];
+                p.doc[slots::Value(2, i)] = values[6 - i];
+                p.doc[slots::ItemName(i)] = "Item " + std::to_string(i);
             }
             // Drawn as a confirmed print of this mode draws it (the laser pie for 3 and 4).
             p.run.PrintMode = mode;

@@ -92,14 +92,14 @@ TEST(DataScreenTest, LongerChartTypeNameLeavesNoRemainsWhenShorterFollows) {
     HeadlessRun run("");
     run.Run();
     Program& p = *run.program;
-    p.doc.Slot1[170] = "H";
+    p.doc[slots::ChartTypeLetter] = "H";
     DrawDataScreen(p);
     EXPECT_EQ(run.Text(4, 22, 39), "Chart Type :  Horizontal Stacked 3D Bar");
-    p.doc.Slot1[170] = "I";
+    p.doc[slots::ChartTypeLetter] = "I";
     DrawDataScreen(p);
     EXPECT_EQ(run.Text(4, 22, 43), "Chart Type :  Pie" + std::string(26, ' '));
     // A letter outside A to M shows no name.
-    p.doc.Slot1[170] = "Z";
+    p.doc[slots::ChartTypeLetter] = "Z";
     DrawDataScreen(p);
     EXPECT_EQ(run.Text(4, 22, 20), "Chart Type : " + std::string(7, ' '));
 }

@@ -19,7 +19,7 @@ TEST(StartUpTest, NoArgumentAndNoFileOffersFilesMenu) {
     EXPECT_EQ(run.program->files.StartupFileName, ".CVO");
     EXPECT_EQ(run.program->menus.ContextPath, "f");
     EXPECT_TRUE(run.program->run.CurrentFileName.empty());
-    EXPECT_EQ(run.program->doc.Slot9[421], "Label #1");
+    EXPECT_EQ(run.program->doc[slots::SetLabel(1)], "Label #1");
 }
 
 TEST(StartUpTest, NameWithExtensionIsCutToTwelveAndNotFound) {
@@ -29,7 +29,7 @@ TEST(StartUpTest, NameWithExtensionIsCutToTwelveAndNotFound) {
     StartUp(*run.program, std::string("SALES.CVO"));
     EXPECT_EQ(run.program->files.StartupFileName, "SALES.CVO.CV");
     EXPECT_EQ(run.program->menus.ContextPath, "f");
-    EXPECT_TRUE(run.program->doc.Slot9[361].empty());
+    EXPECT_TRUE(run.program->doc[slots::ItemName(1)].empty());
 }
 
 TEST(StartUpTest, ExistingDocumentIsLoadedAndNamed) {
@@ -38,8 +38,8 @@ TEST(StartUpTest, ExistingDocumentIsLoadedAndNamed) {
     HeadlessRun run("", dir.path());
     run.program->run.ScrollOffset = 30;
     StartUp(*run.program, std::string("SALES"));
-    EXPECT_EQ(run.program->doc.Slot9[361], "North");
-    EXPECT_EQ(run.program->doc.Slot1[1], "5");
+    EXPECT_EQ(run.program->doc[slots::ItemName(1)], "North");
+    EXPECT_EQ(run.program->doc[slots::ItemNameFont(1)], "5");
     EXPECT_EQ(run.program->run.CurrentFileName, "SALES.CVO");
     EXPECT_EQ(run.program->files.WorkFileName, "SALES.CVO");
     EXPECT_EQ(run.program->menus.ContextPath, "v");

@@ -1,0 +1,80 @@
+// A test's chart document, set up by what its slots mean:
+//   Doc().Type(ChartType::Pie).Values(1, {"10", "20"}).Title(1, "Sales")
+// builds a document of its own from the defaults; Doc(rig.doc) sets up one
+// that a test's rig already holds. Any slot without a step of its own is
+// set by its name: .Set(slots::PieSize, "75").
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "document/chart_document.h"
+#include "document/chart_type.h"
+#include "document/document_slots.h"
+
+namespace charvo::test {
+
+class Doc {
+  public:
+    Doc() : own_(std::make_unique<ChartDocument>()), doc_(own_.get()) {
+        DocumentRunState run;
+        ResetDocument(*doc_, run);
+    }
+    explicit Doc(ChartDocument& doc) : doc_(&doc) {}
+
+    Doc& Type(ChartType type) {
+        const char letter = LetterOf(type);
+        return Set(slots::ChartTypeLetter, std::string_view(&letter, 1));
+    }
+    Doc& Value(int set, int item, std::string_view text) {
+        return Set(slots::Value(set, item), text);
+    }
+    // The values of a set from item 1 on.
+    Doc& Values(int set, std::initializer_list<std::string_view> values) {
+        return Values<>(set, values);
+    }
+    template <class Texts = std::initializer_list<std::string_view>>
+    Doc& Values(int set, const Texts& values) {
+        int item = 1;
+        for (std::string_view v : values)
+            Value(set, item++, v);
+        return *this;
+    }
+    Doc& Name(int item, std::string_view text) { return Set(slots::ItemName(item), text); }
+    // The item names from item 1 on.
+    Doc& Names(std::initializer_list<std::string_view> names) { return Names<>(names); }
+    template <class Texts = std::initializer_list<std::string_view>>
+    Doc& Names(const Texts& names) {
+        int item = 1;
+        for (std::string_view n : names)
+            Name(item++, n);
+        return *this;
+    }
+    Doc& Label(int set, std::string_view text) { return Set(slots::SetLabel(set), text); }
+    Doc& Title(charvo::Title title, std::string_view text) {
+        return Set(slots::TitleText(title), text);
+    }
+    // Titles by number: 1 to 3 above the chart, 4 the X axis, 5 the Y axis.
+    Doc& Title(int title, std::string_view text) {
+        return Title(static_cast<charvo::Title>(title), text);
+    }
+    Doc& Note(int note, std::string_view text) { return Set(slots::NoteText(note), text); }
+    Doc& Annotate(Annotation what, AnnotationMode mode) {
+        return Set(slots::AnnotationMode(what), AnnotationModeText(mode));
+    }
+    Doc& Set(SlotRef slot, std::string_view text) {
+        doc_->Store(slot, text);
+        return *this;
+    }
+
+    ChartDocument& doc() { return *doc_; }
+    // NOLINTNEXTLINE(google-explicit-constructor): passes where a document is asked for
+    operator ChartDocument&() { return *doc_; }
+
+  private:
+    std::unique_ptr<ChartDocument> own_;  // none when the document is a rig's
+    ChartDocument* doc_;
+};
+
+}  // namespace charvo::test
