@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/dialog_run.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::DialogRun;
-using test::DocumentBytes;
+using test::Doc;
 using test::TempDir;
 
 constexpr int kSlotColumns[3] = {13, 30, 47};
@@ -27,7 +28,7 @@ void MakeFiles(const TempDir& dir, int count, const char* format = "F%02d.CVO") 
     for (int k = 1; k <= count; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, format, k);
-        dir.Write(name, DocumentBytes({{803, "Item " + std::to_string(k)}}));
+        dir.Write(name, Doc::Empty().Name(1, "Item " + std::to_string(k)).Bytes());
     }
 }
 

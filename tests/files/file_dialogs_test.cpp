@@ -10,6 +10,7 @@
 #include "document/chart_document.h"
 #include "files/dialog_run.h"
 #include "files/document_file.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::DialogRun;
+using test::Doc;
 using test::DocumentBytes;
 using test::ReadBytes;
 using test::TempDir;
@@ -241,8 +243,8 @@ TEST(SaveDialogTest, OverwriteQuestionLayout) {
 TEST(SaveDialogTest, AFileChangedSinceItWasReadIsAskedAbout) {
     // The document was read from SALES.CVO; then another program (another
     // instance) saves it, or nothing happens to it.
-    const std::string read = DocumentBytes({{803, "Read"}});
-    const std::string theirs = DocumentBytes({{803, "Theirs"}, {804, "More"}});
+    const std::string read = Doc::Empty().Name(1, "Read").Bytes();
+    const std::string theirs = Doc::Empty().Names({"Theirs", "More"}).Bytes();
     const struct {
         bool changed;
         const char* keys;
@@ -378,7 +380,7 @@ TEST(SaveDialogTest, MissingDirectoryIsReportedAsAnInvalidName) {
 
 TEST(GetDialogTest, DrawsItsWindowAndAsks) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({}));
+    dir.Write("SALES.CVO", Doc::Empty().Bytes());
     DialogRun d("sales<Enter>", dir.path());
     ASSERT_FALSE(d.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(d.Shown(12, 3, 5), " GET ");
@@ -409,7 +411,8 @@ TEST(GetDialogTest, AnswersToTheQuestion) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        dir.Write("SALES.CVO", DocumentBytes({{803, "North"}, {1, "5"}}));
+        dir.Write("SALES.CVO",
+                  Doc::Empty().Name(1, "North").Set(slots::ItemNameFont(1), "5").Bytes());
         DialogRun d(std::string("sales<Enter>") + c.answer, dir.path());
         d.p().run.CurrentFileName = "OTHER.CVO";
         ChartDocument before = d.p().doc;
@@ -425,7 +428,7 @@ TEST(GetDialogTest, AnswersToTheQuestion) {
 
 TEST(GetDialogTest, EnterOnEmptyFieldGetsCurrentFile) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({{803, "North"}}));
+    dir.Write("SALES.CVO", Doc::Empty().Name(1, "North").Bytes());
     DialogRun d("<Enter>y", dir.path());
     d.p().run.CurrentFileName = "SALES.CVO";
     ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); }));
@@ -439,8 +442,8 @@ TEST(GetDialogTest, MissingOrInvalidNameDoesNotExist) {
         // The documents are in "sub"; "../x" would be the file beside it.
         TempDir dir;
         fs::create_directory(dir.path() / "sub");
-        dir.Write("sub/a b.CVO", DocumentBytes({{803, "Blank"}}));
-        dir.Write("x.CVO", DocumentBytes({{803, "Outside"}}));
+        dir.Write("sub/a b.CVO", Doc::Empty().Name(1, "Blank").Bytes());
+        dir.Write("x.CVO", Doc::Empty().Name(1, "Outside").Bytes());
         DialogRun d(keys, dir.path() / "sub");
         ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); })) << keys;
         EXPECT_EQ(d.LastKey(), 27) << keys;
@@ -455,7 +458,7 @@ TEST(GetDialogTest, MissingOrInvalidNameDoesNotExist) {
 
 TEST(GetDialogTest, EscInTheFieldReadsNothing) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({{803, "North"}}));
+    dir.Write("SALES.CVO", Doc::Empty().Name(1, "North").Bytes());
     DialogRun d("SALES<Esc>", dir.path());
     ASSERT_TRUE(d.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(d.LastKey(), 27);
@@ -464,7 +467,7 @@ TEST(GetDialogTest, EscInTheFieldReadsNothing) {
 
 TEST(GetDialogTest, FromTheBrowserThereIsNoFieldAndNoLegend) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({{803, "North"}}));
+    dir.Write("SALES.CVO", Doc::Empty().Name(1, "North").Bytes());
     DialogRun d("", dir.path());
     d.p().files.WorkFileName = "SALES.CVO";
     // Whatever key was last seen, the missing entry cannot have ended in Esc.
@@ -492,6 +495,8 @@ TEST(GetDialogTest, FileContentsLoadAsTheyAre) {
         std::string bytes;
         Lines expected;  // every other slot empty
     };
+    // Files written line by line, some lines longer than their slots: what
+    // each numbered line of a file becomes, so the store numbers stay.
     const Case cases[] = {
         {"100 lines", hundred, hundredSlots},
         {"LF only", lfOnly, {{1, "X"}}},
@@ -501,7 +506,7 @@ TEST(GetDialogTest, FileContentsLoadAsTheyAre) {
         {"Ctrl-Z inside",
          DocumentBytes({{802, "West"}, {803, "No\x1Arth"}, {804, "South"}}),
          {{802, "West"}, {803, "No"}}},
-        {"all empty", DocumentBytes({}), {}},
+        {"all empty", Doc::Empty().Bytes(), {}},
     };
     for (const Case& c : cases) {
         TempDir dir;

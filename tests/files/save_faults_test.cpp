@@ -19,6 +19,7 @@
 #include "files/document_file.h"
 #include "files/file_dialogs.h"
 #include "support/child_process.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::DialogRun;
-using test::DocumentBytes;
+using test::Doc;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -76,7 +77,7 @@ int FailedSaveChecks(const fs::path& dir, std::string_view message) {
     return 0;
 }
 
-const std::string kOldFile = DocumentBytes({{803, "Old"}});
+const std::string kOldFile = Doc::Empty().Name(1, "Old").Bytes();
 
 TEST(SaveFaultTest, FileSizeLimitLeavesOldFileWhole) {
     struct Case {

@@ -14,44 +14,30 @@
 #include "platform/graphics_frame.h"
 #include "platform/png/png_writer.h"
 #include "support/child_process.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DocumentBytes;
+using test::Doc;
 using test::ReadBytes;
 using test::RunCharvo;
 using test::RunInShell;
 using test::TempDir;
 
-// Store lines of the data table: values, item names, set labels.
-int ValueLine(int set, int item) {
-    return 442 + 60 * (set - 1) + item;
-}
-int NameLine(int item) {
-    return 802 + item;
-}
-int LabelLine(int set) {
-    return 862 + set;
-}
-constexpr int kChartTypeLine = 170;
-
 // Document n of a run: each of the thirteen chart types in turn, with
 // numbers of its own.
 std::string NumberedDocument(int n) {
-    std::vector<std::pair<int, std::string>> lines = {
-        {kChartTypeLine, std::string(1, static_cast<char>('A' + n % 13))},
-        {LabelLine(1), "North"},
-        {LabelLine(2), "South"},
-    };
+    Doc doc = Doc::Empty();
+    doc.Type(ChartTypeOfMenuItem(1 + n % kChartTypeCount)).Label(1, "North").Label(2, "South");
     for (int item = 1; item <= 5; ++item) {
-        lines.push_back({NameLine(item), "Q" + std::to_string(item)});
-        lines.push_back({ValueLine(1, item), std::to_string(10 + (n * 7 + item * 13) % 90)});
-        lines.push_back({ValueLine(2, item), std::to_string(5 + (n * 3 + item * 11) % 60)});
+        doc.Name(item, "Q" + std::to_string(item))
+            .Value(1, item, std::to_string(10 + (n * 7 + item * 13) % 90))
+            .Value(2, item, std::to_string(5 + (n * 3 + item * 11) % 60));
     }
-    return DocumentBytes(lines);
+    return doc.Bytes();
 }
 
 std::string Stderr(const TempDir& dir) {

@@ -13,12 +13,13 @@
 #include "platform/png/png_writer.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::RunCharvo;
 using test::TempDir;
 
@@ -27,10 +28,17 @@ std::string Read(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::vector<std::pair<int, std::string>> kBars = {
-    {170, "C"},  {443, "63"},  {444, "57"},  {445, "82"},  {503, "11"},    {504, "34"},
-    {505, "65"}, {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {200 + 170, " 0"},
-};
+// Three months of two sets as 3D bars.
+Doc Bars() {
+    Doc doc = Doc::Empty();
+    doc.Type(ChartType::Vertical3DBar)
+        .Values(1, {"63", "57", "82"})
+        .Values(2, {"11", "34", "65"})
+        .Names({"Jan", "Feb", "Mar"})
+        .Title(Title::First, "Sales")
+        .Set(slots::BackgroundColor, " 0");
+    return doc;
+}
 
 // The same chart drawn in this process, as a confirmed print of `mode` draws it.
 struct Drawn {
@@ -51,7 +59,7 @@ struct Drawn {
 
 TEST(BatchTest, ExportWritesTheChartAsPng) {
     TempDir dir;
-    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    dir.Write("BARS.CVO", Bars().Bytes());
     ASSERT_EQ(RunCharvo(dir, "--export-png=out.png BARS"), 0);
     GraphicsFrame read;
     std::string error;
@@ -63,7 +71,7 @@ TEST(BatchTest, ExportWritesTheChartAsPng) {
 TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
     for (char mode : {'1', '2', '3', '4'}) {
         TempDir dir;
-        dir.Write("BARS.CVO", DocumentBytes(kBars));
+        dir.Write("BARS.CVO", Bars().Bytes());
         ASSERT_EQ(RunCharvo(dir, std::string("--print-to=job.prn --print-mode=") + mode + " BARS"),
                   0);
         Drawn drawn(dir, mode);
@@ -74,7 +82,7 @@ TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
         EXPECT_EQ(Read(dir.path() / "job.prn"), std::string(bytes.begin(), bytes.end())) << mode;
     }
     TempDir dir;
-    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    dir.Write("BARS.CVO", Bars().Bytes());
     ASSERT_EQ(
         RunCharvo(dir, "--print-to=job.prn --print-mode=3 --left-margin=12 --top-margin=-3 BARS"),
         0);
@@ -87,7 +95,7 @@ TEST(BatchTest, FailuresSayWhyAndExitTwo) {
     EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO: there is no such file"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
-    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    dir.Write("BARS.CVO", Bars().Bytes());
     EXPECT_EQ(RunCharvo(dir, "--export-png=nodir/out.png BARS"), 2);
     EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot write"), std::string::npos);
     EXPECT_EQ(RunCharvo(dir, "--print-to=job.prn BARS"), 2);  // no mode
@@ -97,10 +105,10 @@ TEST(BatchTest, FailuresSayWhyAndExitTwo) {
 
 TEST(BatchTest, MessagesFromDocumentsReachStderrEscaped) {
     TempDir dir;
-    std::vector<std::pair<int, std::string>> lines = kBars;
-    lines.push_back({370 + 31, "300"});  // Room Top 300 + Bottom 301: the room warning
-    lines.push_back({370 + 32, "301"});
-    dir.Write("ROOM.CVO", DocumentBytes(lines));
+    // Room Top 300 + Bottom 301: the room warning.
+    Doc room = Bars();
+    room.Set(slots::RoomSize(Room::Top), "300").Set(slots::RoomSize(Room::Bottom), "301");
+    dir.Write("ROOM.CVO", room.Bytes());
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png ROOM"), 0);
     const std::string err = Read(dir.path() / "stderr.txt");
     EXPECT_EQ(err.find('\x1b'), std::string::npos);

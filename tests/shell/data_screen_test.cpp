@@ -6,12 +6,13 @@
 
 #include "menus/key_legends.h"
 #include "menus/menu_tree.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
@@ -67,14 +68,13 @@ TEST(DataScreenTest, DefaultsAsLaidOut) {
 
 TEST(DataScreenTest, StartupDocumentIsShownWithItsName) {
     TempDir dir;
-    // Item names are lines 802 + i, set labels 862 + k, values 442 + 60(k-1) + i.
-    dir.Write("SALES.CVO", DocumentBytes({{443, "123456789"},
-                                          {444, "-2.5"},
-                                          {503, "7"},
-                                          {803, "North"},
-                                          {804, "South"},
-                                          {863, "Revenue"},
-                                          {170, "I"}}));
+    dir.Write("SALES.CVO", Doc::Empty()
+                               .Values(1, {"123456789", "-2.5"})
+                               .Value(2, 1, "7")
+                               .Names({"North", "South"})
+                               .Label(1, "Revenue")
+                               .Type(ChartType::Pie)
+                               .Bytes());
     HeadlessRun run("", dir.path());
     run.Run("SALES");
     EXPECT_EQ(run.Text(47, 22, 24), " Current File: SALES.CVO");

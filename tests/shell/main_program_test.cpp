@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
@@ -24,7 +25,7 @@ TEST(StartUpTest, NoArgumentAndNoFileOffersFilesMenu) {
 
 TEST(StartUpTest, NameWithExtensionIsCutToTwelveAndNotFound) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({{803, "North"}}));
+    dir.Write("SALES.CVO", Doc::Empty().Name(1, "North").Bytes());
     HeadlessRun run("", dir.path());
     StartUp(*run.program, std::string("SALES.CVO"));
     EXPECT_EQ(run.program->files.StartupFileName, "SALES.CVO.CV");
@@ -34,7 +35,7 @@ TEST(StartUpTest, NameWithExtensionIsCutToTwelveAndNotFound) {
 
 TEST(StartUpTest, ExistingDocumentIsLoadedAndNamed) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({{803, "North"}, {1, "5"}}));
+    dir.Write("SALES.CVO", Doc::Empty().Name(1, "North").Set(slots::ItemNameFont(1), "5").Bytes());
     HeadlessRun run("", dir.path());
     run.program->run.ScrollOffset = 30;
     StartUp(*run.program, std::string("SALES"));
@@ -104,7 +105,7 @@ TEST(MainLoopTest, ScrollKeysMoveTheTable) {
 TEST(MainLoopTest, TableShowsItemsFromScrollOffset) {
     TempDir dir;
     dir.Write("T.CVO",
-              DocumentBytes({{802 + 46, "item46"}, {802 + 60, "item60"}, {442 + 60, "v60"}}));
+              Doc::Empty().Name(46, "item46").Name(60, "item60").Value(1, 60, "v60").Bytes());
     HeadlessRun run("<Esc><Esc><PgDn><PgDn><PgDn><PgDn>", dir.path());
     run.Run("T");
     EXPECT_EQ(run.program->run.ScrollOffset, 45);

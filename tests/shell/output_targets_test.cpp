@@ -12,21 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DocumentBytes;
+using test::Doc;
 using test::ReadBytes;
 using test::RunCharvo;
 using test::RunInShell;
 using test::TempDir;
 
-const std::vector<std::pair<int, std::string>> kBars = {
-    {170, "C"}, {443, "63"}, {444, "57"}, {503, "11"}, {504, "34"}, {803, "Jan"}, {872, "Sales"},
-};
+const std::string kBars = Doc::Empty()
+                              .Type(ChartType::Vertical3DBar)
+                              .Values(1, {"63", "57"})
+                              .Values(2, {"11", "34"})
+                              .Name(1, "Jan")
+                              .Title(Title::First, "Sales")
+                              .Bytes();
 
 // The two batch jobs, with {} for the target.
 struct Job {
@@ -45,7 +50,7 @@ std::string For(const Job& job, const std::string& target) {
 // A folder with the document and the job's output written once to "ref".
 struct JobFolder {
     explicit JobFolder(const Job& job) : job(job) {
-        dir.Write("BARS.CVO", DocumentBytes(kBars));
+        dir.Write("BARS.CVO", kBars);
         EXPECT_EQ(RunCharvo(dir, For(job, "ref")), 0) << job.name;
         reference = ReadBytes(dir.path() / "ref");
         EXPECT_GT(reference.size(), 1000u);
@@ -199,7 +204,7 @@ TEST(OutputTargetsTest, DumpsPastAFileSizeLimitFailToo) {
 
 TEST(OutputTargetsTest, SaveBeyondAFileSizeLimitKeepsTheDocumentAndTheOldFile) {
     TempDir dir;
-    const std::string old = DocumentBytes(kBars);
+    const std::string old = kBars;
     dir.Write("BARS.CVO", old);
     // Files, Save over BARS with a changed title; the dump goes out through a
     // pipe, which the limit does not reach.
@@ -223,7 +228,7 @@ TEST(OutputTargetsTest, SaveBeyondAFileSizeLimitKeepsTheDocumentAndTheOldFile) {
 // A full file system under a job that was to replace a file there.
 TEST(OutputTargetsTest, PrintToOnAFullDiskKeepsTheOldStream) {
     TempDir dir;
-    dir.Write("BARS.CVO", DocumentBytes(kBars));
+    dir.Write("BARS.CVO", kBars);
     const fs::path disk = dir.path() / "disk";
     fs::create_directory(disk);
     if (RunInShell(dir, "mount -t tmpfs -o size=64k tmpfs disk") != 0)

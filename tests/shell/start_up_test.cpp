@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 #include "support/save_under_way.h"
 
@@ -18,7 +19,7 @@ namespace charvo {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DocumentBytes;
+using test::Doc;
 using test::ReadBytes;
 using test::RunCharvo;
 using test::RunInShell;
@@ -79,7 +80,7 @@ TEST(StartUpTest, AnInputThatIsAFolderIsRefusedInOneLine) {
 TEST(StartUpTest, ADocumentGivenWithAFolderOpensFromThatFolder) {
     TempDir dir;
     fs::create_directory(dir.path() / "examples");
-    dir.Write("examples/SALES.CVO", DocumentBytes({{803, "Zebra"}}));  // item 1's name
+    dir.Write("examples/SALES.CVO", Doc::Empty().Name(1, "Zebra").Bytes());
     dir.Write("keys", "");
     const std::string absolute = (dir.path() / "examples" / "SALES").string();
     const std::vector<std::string> names = {"examples/SALES", "examples/SALES.CVO",
@@ -109,7 +110,7 @@ TEST(StartUpTest, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
     ::waitpid(gone, nullptr, 0);
     const std::string alive = std::to_string(::getpid());
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes({}));
+    dir.Write("SALES.CVO", Doc::Empty().Bytes());
     const std::string stale = ".SALES.CVO." + std::to_string(gone) + "-0.tmp";
     const std::string running = ".OTHER.CVO." + alive + "-0.tmp";
     const std::string foreign = ".notes.txt." + std::to_string(gone) + "-0.tmp";

@@ -1,13 +1,17 @@
 // A test's chart document, set up by what its slots mean:
 //   Doc().Type(ChartType::Pie).Values(1, {"10", "20"}).Title(1, "Sales")
-// builds a document of its own from the defaults; Doc(rig.doc) sets up one
-// that a test's rig already holds. Any slot without a step of its own is
-// set by its name: .Set(slots::PieSize, "75").
+// builds a document of its own from the defaults, Doc::Empty() one with
+// every slot empty (as a file of empty lines reads), and Doc(rig.doc) sets
+// up one that a test's rig already holds. Any slot without a step of its own
+// is set by its name: .Set(slots::PieSize, "75"). Bytes() is the document as
+// a file for the program to open.
 #pragma once
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/chart_document.h"
 #include "document/chart_type.h"
@@ -22,6 +26,7 @@ class Doc {
         ResetDocument(*doc_, run);
     }
     explicit Doc(ChartDocument& doc) : doc_(&doc) {}
+    static Doc Empty() { return Doc(std::make_unique<ChartDocument>()); }
 
     Doc& Type(ChartType type) {
         const char letter = LetterOf(type);
@@ -68,11 +73,24 @@ class Doc {
         return *this;
     }
 
+    // The document file: a line for each slot in the store order, each
+    // ended by CR LF, written here rather than by the program's own writer.
+    std::string Bytes() const {
+        std::string bytes;
+        for (int k = 1; k <= kStoreLines; ++k) {
+            bytes += StoreText(*doc_, k);
+            bytes += "\r\n";
+        }
+        return bytes;
+    }
+
     ChartDocument& doc() { return *doc_; }
     // NOLINTNEXTLINE(google-explicit-constructor): passes where a document is asked for
     operator ChartDocument&() { return *doc_; }
 
   private:
+    explicit Doc(std::unique_ptr<ChartDocument> own) : own_(std::move(own)), doc_(own_.get()) {}
+
     std::unique_ptr<ChartDocument> own_;  // none when the document is a rig's
     ChartDocument* doc_;
 };

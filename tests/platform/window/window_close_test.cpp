@@ -9,21 +9,22 @@
 #include <string>
 
 #include "platform/window/window_keys.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
-const std::vector<std::pair<int, std::string>> kSales = {
-    {170, "A"},
-    {443, "12.5"},
-    {803, "North"},
-    {872, "SALES 2026"},
-};
+const std::string kSales = Doc::Empty()
+                               .Type(ChartType::VerticalBar)
+                               .Value(1, 1, "12.5")
+                               .Name(1, "North")
+                               .Title(Title::First, "SALES 2026")
+                               .Bytes();
 
 struct Place {
     const char* name;
@@ -64,16 +65,8 @@ const Place kPlaces[] = {
 };
 
 bool SameDocument(const ChartDocument& a, const ChartDocument& b) {
-    for (int i = 1; i <= 170; ++i)
-        if (!(a.Slot1[i] == b.Slot1[i])) return false;
-    for (int i = 1; i <= 200; ++i)
-        if (!(a.Slot2[i] == b.Slot2[i])) return false;
-    for (int i = 1; i <= 72; ++i)
-        if (!(a.Slot3[i] == b.Slot3[i])) return false;
-    for (int i = 1; i <= 429; ++i)
-        if (!(a.Slot9[i] == b.Slot9[i])) return false;
-    for (int i = 1; i <= 14; ++i)
-        if (!(a.Slot40[i] == b.Slot40[i])) return false;
+    for (int k = 1; k <= kStoreLines; ++k)
+        if (StoreText(a, k) != StoreText(b, k)) return false;
     return true;
 }
 
@@ -95,7 +88,7 @@ TEST(WindowClose, QuitMenuKeysOpenTheQuitMenuFromAnywhere) {
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.name);
         TempDir dir;
-        dir.Write("SALES.CVO", DocumentBytes(kSales));
+        dir.Write("SALES.CVO", kSales);
         // The keys lead where the place says.
         HeadlessRun there(place.keys, dir.path());
         ASSERT_EQ(there.Run("SALES"), 3);
@@ -116,7 +109,7 @@ TEST(WindowClose, QuitMenuKeysOpenTheQuitMenuFromAnywhere) {
         EXPECT_EQ(closed.Attr(74, 3), 0x4F);
         EXPECT_EQ(closed.Attr(74, 4), 0x74);
         EXPECT_EQ(Files(dir.path()), std::vector<std::string>{"SALES.CVO"});
-        EXPECT_EQ(test::ReadBytes(dir.path() / "SALES.CVO"), DocumentBytes(kSales));
+        EXPECT_EQ(test::ReadBytes(dir.path() / "SALES.CVO"), kSales);
         if (!place.typed) {
             EXPECT_TRUE(SameDocument(closed.program->doc, there.program->doc));
         }

@@ -10,19 +10,27 @@
 
 #include "fonts/font_data.h"
 #include "platform/png/png_writer.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
-const std::vector<std::pair<int, std::string>> kSales = {
-    {170, "C"},  {443, "63"},  {444, "57"},  {445, "82"},  {503, "11"},    {504, "34"},
-    {505, "65"}, {803, "Jan"}, {804, "Feb"}, {805, "Mar"}, {872, "Sales"}, {351, "14"},
-};
+// Three months of two sets as 3D bars.
+Doc Sales() {
+    Doc doc = Doc::Empty();
+    doc.Type(ChartType::Vertical3DBar)
+        .Values(1, {"63", "57", "82"})
+        .Values(2, {"11", "34", "65"})
+        .Names({"Jan", "Feb", "Mar"})
+        .Title(Title::First, "Sales")
+        .Set(slots::TitleColor(Title::First), "14");
+    return doc;
+}
 
 std::unique_ptr<WindowDisplay> OpenTestWindow(WindowOptions options = {}) {
     options.videoDriver = "offscreen";
@@ -70,7 +78,7 @@ bool IsArrow(std::uint8_t c) {
 
 TEST(WindowDisplay, DataScreenCellsAreTheFontGlyphsInTheirColours) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes(kSales));
+    dir.Write("SALES.CVO", Sales().Bytes());
     // The Data Screen with the Enhancements menu and its Chart Limits sub-menu
     // open: frames, marks, arrows in the legend, the hot letters.
     HeadlessRun run("<Esc>eC", dir.path());
@@ -144,7 +152,7 @@ TEST(WindowDisplay, BlinkingTextAndTheCursorFollowTheBlinkClock) {
 
 TEST(WindowDisplay, ChartIsTheExportedFrameScaled) {
     TempDir dir;
-    dir.Write("SALES.CVO", DocumentBytes(kSales));
+    dir.Write("SALES.CVO", Sales().Bytes());
     const std::string command = "cd '" + dir.path().string() +
                                 "' && " CHARVO_BINARY " --export-png=out.png SALES 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
