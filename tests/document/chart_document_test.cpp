@@ -27,17 +27,18 @@ class ResetDocumentTest : public ::testing::Test {
 };
 
 TEST_F(ResetDocumentTest, ItemColoursRepeatOneToFifteenRightAligned) {
-    EXPECT_EQ(doc.Slot2[1].view(), " 1");
-    EXPECT_EQ(doc.Slot2[9].view(), " 9");
-    EXPECT_EQ(doc.Slot2[10].view(), "10");
-    EXPECT_EQ(doc.Slot2[15].view(), "15");
-    EXPECT_EQ(doc.Slot2[16].view(), " 1");
-    EXPECT_EQ(doc.Slot2[46].view(), " 1");
-    EXPECT_EQ(doc.Slot2[60].view(), "15");
+    EXPECT_EQ(doc[slots::ItemColor(1)].view(), " 1");
+    EXPECT_EQ(doc[slots::ItemColor(9)].view(), " 9");
+    EXPECT_EQ(doc[slots::ItemColor(10)].view(), "10");
+    EXPECT_EQ(doc[slots::ItemColor(15)].view(), "15");
+    EXPECT_EQ(doc[slots::ItemColor(16)].view(), " 1");
+    EXPECT_EQ(doc[slots::ItemColor(46)].view(), " 1");
+    EXPECT_EQ(doc[slots::ItemColor(60)].view(), "15");
 }
 
 TEST_F(ResetDocumentTest, EverySlotHasItsDefault) {
-    // The whole store, table by table, against the defaults as documented.
+    // The whole store, table by table, against the defaults as documented:
+    // by store number on purpose, as the save file lists them.
     auto expected = [](int k) -> std::string {
         if (k <= 134) return "0";
         if (k <= 138) return "3";
@@ -73,18 +74,18 @@ TEST_F(ResetDocumentTest, EverySlotHasItsDefault) {
 }
 
 TEST_F(ResetDocumentTest, NamedSlotsHoldTheirDefaults) {
-    EXPECT_EQ(doc.Slot1[155].view(), "Y");
-    EXPECT_EQ(doc.Slot1[161].view(), "Y");
-    EXPECT_EQ(doc.Slot1[164].view(), "N");
-    EXPECT_EQ(doc.Slot1[169].view(), "0");
-    EXPECT_EQ(doc.Slot1[170].view(), "A");
-    EXPECT_EQ(doc.Slot3[31].view(), "45");
-    EXPECT_EQ(doc.Slot3[36].view(), "100");
-    EXPECT_EQ(doc.Slot9[421].view(), "Label #1");
-    EXPECT_EQ(doc.Slot9[426].view(), "Label #6");
-    EXPECT_TRUE(doc.Slot9[1].empty());
-    EXPECT_TRUE(doc.Slot9[420].empty());
-    EXPECT_TRUE(doc.Slot40[14].empty());
+    EXPECT_EQ(doc[slots::LineExists(ChartLine::Outline)].view(), "Y");
+    EXPECT_EQ(doc[slots::LineExists(ChartLine::YAxis)].view(), "Y");
+    EXPECT_EQ(doc[slots::LineExists(ChartLine::HorizontalGrid)].view(), "N");
+    EXPECT_EQ(doc[slots::LineStyle(ChartLine::VerticalGrid)].view(), "0");
+    EXPECT_EQ(doc[slots::ChartTypeLetter].view(), "A");
+    EXPECT_EQ(doc[slots::RoomSize(Room::Top)].view(), "45");
+    EXPECT_EQ(doc[slots::PieSize].view(), "100");
+    EXPECT_EQ(doc[slots::SetLabel(1)].view(), "Label #1");
+    EXPECT_EQ(doc[slots::SetLabel(6)].view(), "Label #6");
+    EXPECT_TRUE(doc[slots::Value(1, 1)].empty());
+    EXPECT_TRUE(doc[slots::ItemName(60)].empty());
+    EXPECT_TRUE(doc[slots::NoteText(9)].empty());
 }
 
 TEST_F(ResetDocumentTest, RunStateBackToStartValues) {
@@ -96,6 +97,8 @@ TEST_F(ResetDocumentTest, RunStateBackToStartValues) {
     EXPECT_EQ(run.PrintMode, '1');
 }
 
+// The store order's own tests: table indices and store numbers side by
+// side, as they are what is checked here.
 TEST(StoreOrderTest, ElementsMapOntoTablesInSaveOrder) {
     ChartDocument doc;
     doc.Slot1[1] = "a";

@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file format's tests: they name slots by table and index and lines by
+// number, as what each line of a file becomes is what they check.
+
 // A fresh directory per test, removed afterwards.
 class DocumentFileTest : public ::testing::Test {
   protected:
