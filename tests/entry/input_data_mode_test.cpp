@@ -13,13 +13,7 @@ namespace charvo {
 namespace {
 
 using test::HeadlessRun;
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i)
-        keys += key;
-    return keys;
-}
+using test::Repeat;
 
 // Where the form cursor stands: item, column, screen row, scroll offset.
 struct Cursor {

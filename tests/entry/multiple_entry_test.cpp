@@ -14,6 +14,7 @@ namespace charvo {
 namespace {
 
 using test::HeadlessRun;
+using test::Repeat;
 
 // A form in numbers: the width of its entries picks the table.
 struct EntryArgs {
@@ -57,13 +58,6 @@ constexpr EntryArgs kFonts{1, 15, 38, 7, 1, 11, 'i'};
 constexpr EntryArgs kNote1Position{3, 2, 59, 8, 1, 5, 'i'};
 constexpr EntryArgs kNote2Position{3, 2, 59, 9, 3, 6, 'i'};
 constexpr EntryArgs kNote1Line{3, 4, 59, 9, 37, 6, 'i'};
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i)
-        keys += key;
-    return keys;
-}
 
 // A program on the Data Screen's document, with set 1 holding 10, 20, ... 600.
 struct FormRun {

@@ -18,16 +18,9 @@ namespace charvo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesIn;
 using test::ReadBytes;
 using test::TempDir;
-
-std::vector<std::string> FilesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(DocumentNameTest, EightDotThreeRule) {
     const std::string valid[] = {"SALES.CVO",     "abc.CVO",   "A",

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@ namespace fs = std::filesystem;
 using test::DialogRun;
 using test::Doc;
 using test::DocumentBytes;
+using test::FilesIn;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -35,14 +35,6 @@ int GetRow(int y) {
 }
 int ResetRow(int y) {
     return 6 + y;
-}
-
-std::vector<std::string> FilesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string Trimmed(std::string text) {

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Doc;
+using test::FilesIn;
 using test::ReadBytes;
 using test::RunCharvo;
 using test::RunInShell;
@@ -331,11 +332,8 @@ TEST(BatchManyTest, ASignalFinishesTheOutputUnderWayAndBeginsNoOther) {
             << signal << ": B's picture was cut short";
         EXPECT_TRUE(fs::exists(dir.path() / "out" / "A.png")) << signal;
         // C was never begun, and nothing half-written is left.
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
-            left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"A.png", "B.png"})) << signal;
+        EXPECT_EQ(FilesIn(dir.path() / "out"), (std::vector<std::string>{"A.png", "B.png"}))
+            << signal;
     }
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "charts/graphics_screen.h"
@@ -20,13 +18,9 @@ namespace charvo {
 namespace {
 
 using test::Doc;
+using test::ReadBytes;
 using test::RunCharvo;
 using test::TempDir;
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Three months of two sets as 3D bars.
 Doc Bars() {
@@ -79,25 +73,27 @@ TEST(BatchTest, PrintToWritesExactlyThePrintStream) {
         const auto bytes =
             PrintStream(drawn.run.program->graphics.frame(),
                         drawn.run.program->chart.BackgroundColor, mode, d.LeftMargin, d.TopMargin);
-        EXPECT_EQ(Read(dir.path() / "job.prn"), std::string(bytes.begin(), bytes.end())) << mode;
+        EXPECT_EQ(ReadBytes(dir.path() / "job.prn"), std::string(bytes.begin(), bytes.end()))
+            << mode;
     }
     TempDir dir;
     dir.Write("BARS.CVO", Bars().Bytes());
     ASSERT_EQ(
         RunCharvo(dir, "--print-to=job.prn --print-mode=3 --left-margin=12 --top-margin=-3 BARS"),
         0);
-    EXPECT_NE(Read(dir.path() / "job.prn").find("\x1b&a12C\x1b&a-3R"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir.path() / "job.prn").find("\x1b&a12C\x1b&a-3R"), std::string::npos);
 }
 
 TEST(BatchTest, FailuresSayWhyAndExitTwo) {
     TempDir dir;
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png NOSUCH"), 2);
-    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO: there is no such file"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadBytes(dir.path() / "stderr.txt").find("cannot open NOSUCH.CVO: there is no such file"),
+        std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
     dir.Write("BARS.CVO", Bars().Bytes());
     EXPECT_EQ(RunCharvo(dir, "--export-png=nodir/out.png BARS"), 2);
-    EXPECT_NE(Read(dir.path() / "stderr.txt").find("cannot write"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir.path() / "stderr.txt").find("cannot write"), std::string::npos);
     EXPECT_EQ(RunCharvo(dir, "--print-to=job.prn BARS"), 2);  // no mode
     EXPECT_EQ(RunCharvo(dir, "--export-png=a.png --print-to=b --print-mode=1 BARS"), 2);
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png"), 2);  // no document
@@ -110,12 +106,12 @@ TEST(BatchTest, MessagesFromDocumentsReachStderrEscaped) {
     room.Set(slots::RoomSize(Room::Top), "300").Set(slots::RoomSize(Room::Bottom), "301");
     dir.Write("ROOM.CVO", room.Bytes());
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png ROOM"), 0);
-    const std::string err = Read(dir.path() / "stderr.txt");
+    const std::string err = ReadBytes(dir.path() / "stderr.txt");
     EXPECT_EQ(err.find('\x1b'), std::string::npos);
     EXPECT_NE(err.find("charvo: "), std::string::npos) << "the room message reaches stderr";
     // A name with an escape in it is shown escaped in the failure message.
     EXPECT_EQ(RunCharvo(dir, "--export-png=out.png \"$(printf 'A\\033[2J')\""), 2);
-    const std::string failed = Read(dir.path() / "stderr.txt");
+    const std::string failed = ReadBytes(dir.path() / "stderr.txt");
     EXPECT_EQ(failed.find('\x1b'), std::string::npos);
     EXPECT_NE(failed.find("\\x1B"), std::string::npos) << failed;
 }

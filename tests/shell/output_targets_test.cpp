@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Doc;
+using test::FilesIn;
 using test::ReadBytes;
 using test::RunCharvo;
 using test::RunInShell;
@@ -60,12 +61,9 @@ struct JobFolder {
     std::string Err() const { return ReadBytes(dir.path() / "stderr.txt"); }
     // Every name in the folder but the document and stderr.txt.
     std::vector<std::string> Others() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path())) {
-            const std::string n = e.path().filename().string();
-            if (n != "BARS.CVO" && n != "stderr.txt") names.push_back(n);
-        }
-        std::sort(names.begin(), names.end());
+        std::vector<std::string> names = FilesIn(dir.path());
+        std::erase_if(names,
+                      [](const std::string& n) { return n == "BARS.CVO" || n == "stderr.txt"; });
         return names;
     }
     const Job& job;
@@ -194,11 +192,7 @@ TEST(OutputTargetsTest, DumpsPastAFileSizeLimitFailToo) {
             2);
         EXPECT_EQ(ReadBytes(dir.path() / "old.out"), "old");
         EXPECT_NE(ReadBytes(dir.path() / "stderr.txt").find("File too large"), std::string::npos);
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"keys", "old.out", "stderr.txt"}));
+        EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"keys", "old.out", "stderr.txt"}));
     }
 }
 
@@ -217,11 +211,7 @@ TEST(OutputTargetsTest, SaveBeyondAFileSizeLimitKeepsTheDocumentAndTheOldFile) {
     const std::string dump = ReadBytes(dir.path() / "dump.txt");
     EXPECT_NE(dump.find("That file could not be written!"), std::string::npos) << dump;
     EXPECT_EQ(ReadBytes(dir.path() / "BARS.CVO"), old);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
+    EXPECT_EQ(FilesIn(dir.path()),
               (std::vector<std::string>{"BARS.CVO", "code", "dump.txt", "keys", "stderr.txt"}));
 }
 

@@ -82,5 +82,10 @@ TerminalRun RunOnATerminal(const std::filesystem::path& folder,
 
 // The whole content of a file, or nothing when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
+// The names in a folder, in name order (the folder's own order is by chance).
+std::vector<std::string> FilesIn(const std::filesystem::path& dir);
+
+// A key of a script `times` over, as in Repeat("<Down>", 17).
+std::string Repeat(std::string_view key, int times);
 
 }  // namespace charvo::test

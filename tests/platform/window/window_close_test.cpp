@@ -3,7 +3,6 @@
 // menu on "Stay" and change neither the document nor any file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@ namespace charvo {
 namespace {
 
 using test::Doc;
+using test::FilesIn;
 using test::HeadlessRun;
 using test::TempDir;
 
@@ -76,14 +76,6 @@ bool ScreenHas(const HeadlessRun& run, const Place& place) {
     return false;
 }
 
-std::vector<std::string> Files(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(WindowClose, QuitMenuKeysOpenTheQuitMenuFromAnywhere) {
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.name);
@@ -108,7 +100,7 @@ TEST(WindowClose, QuitMenuKeysOpenTheQuitMenuFromAnywhere) {
         EXPECT_EQ(closed.Text(71, 4, 6), " Quit ");
         EXPECT_EQ(closed.Attr(74, 3), 0x4F);
         EXPECT_EQ(closed.Attr(74, 4), 0x74);
-        EXPECT_EQ(Files(dir.path()), std::vector<std::string>{"SALES.CVO"});
+        EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"SALES.CVO"});
         EXPECT_EQ(test::ReadBytes(dir.path() / "SALES.CVO"), kSales);
         if (!place.typed) {
             EXPECT_TRUE(SameDocument(closed.program->doc, there.program->doc));
