@@ -104,3 +104,28 @@ x11_shot_when_still() {
 
 # The size of the image the program reported, "WIDTHxHEIGHT".
 x11_image_size() { sed -n 's/^image [a-z0-9]* \([0-9]*x[0-9]*\) .*/\1/p' "$X11_LOG" | tail -1; }
+
+# x11_sixel_chart_shown NAME LOG [WHO]: the check of a sixel terminal started
+# in the background (its pid last in X11_PIDS, its own messages in LOG) on
+# SAMPLE with chart.png exported beside it: the program chose sixel, and
+# View, Graph shows the whole chart, as the screenshot compared with the
+# export scaled to the reported image size shows. WHO names the terminal as
+# it was asked to be, NAME by default.
+x11_sixel_chart_shown() {
+    local name=$1 log=$2 who=${3:-$1} window size
+    x11_wait_log "output " || x11_skip "$name did not run the program: $(tail -1 "$log")"
+    grep -q "^output sixel$" "$X11_LOG" || x11_fail "$who did not get sixel"
+    window=$(x11_window "${X11_PIDS[-1]}") || x11_fail "no $name window"
+
+    # Started with a document, the View menu is open with Graph on top.
+    x11_wait_log "answers " 1 || x11_fail "the terminal was not asked"
+    sleep 0.5
+    x11_type "$window" g
+    x11_wait_log "image sixel" || x11_fail "View, Graph sent no sixel image"
+    size=$(x11_image_size)
+    echo "image: $size"
+    x11_shot_when_still "$window" "$X11_WORK/shot.xwd" || x11_fail "no screenshot"
+    python3 "$X11_HERE/screenshot_compare.py" "$X11_WORK/shot.xwd" "$X11_WORK/chart.png" \
+        "${size%x*}" "${size#*x}" ${X11_KEEP_SHOT:+--rgb="$X11_KEEP_SHOT"} ||
+        x11_fail "the chart is not shown whole"
+}

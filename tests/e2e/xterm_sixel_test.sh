@@ -17,19 +17,5 @@ xterm -ti vt340 -fa Monospace -fs 12 -geometry 80x25+0+0 \
     -e env CHARVO_TERMINAL_LOG="$X11_LOG" sh -c "cd '$X11_WORK' && exec '$X11_CHARVO' SAMPLE" \
     2>"$X11_WORK/xterm.log" &
 X11_PIDS+=($!)
-x11_wait_log "output " || x11_skip "xterm did not run the program: $(tail -1 "$X11_WORK/xterm.log")"
-grep -q "^output sixel$" "$X11_LOG" || x11_fail "xterm -ti vt340 did not get sixel"
-window=$(x11_window "${X11_PIDS[-1]}") || x11_fail "no xterm window"
-
-# Started with a document, the View menu is open with Graph on top.
-x11_wait_log "answers " 1 || x11_fail "the terminal was not asked"
-sleep 0.5
-x11_type "$window" g
-x11_wait_log "image sixel" || x11_fail "View, Graph sent no sixel image"
-size=$(x11_image_size)
-echo "image: $size"
-x11_shot_when_still "$window" "$X11_WORK/shot.xwd" || x11_fail "no screenshot"
-python3 "$X11_HERE/screenshot_compare.py" "$X11_WORK/shot.xwd" "$X11_WORK/chart.png" \
-    "${size%x*}" "${size#*x}" ${X11_KEEP_SHOT:+--rgb="$X11_KEEP_SHOT"} ||
-    x11_fail "the chart is not shown whole"
+x11_sixel_chart_shown xterm "$X11_WORK/xterm.log" "xterm -ti vt340"
 echo "PASS"
