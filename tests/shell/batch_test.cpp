@@ -22,15 +22,9 @@ using test::ReadBytes;
 using test::RunCharvo;
 using test::TempDir;
 
-// Three months of two sets as 3D bars.
 Doc Bars() {
-    Doc doc = Doc::Empty();
-    doc.Type(ChartType::Vertical3DBar)
-        .Values(1, {"63", "57", "82"})
-        .Values(2, {"11", "34", "65"})
-        .Names({"Jan", "Feb", "Mar"})
-        .Title(Title::First, "Sales")
-        .Set(slots::BackgroundColor, " 0");
+    Doc doc = test::ThreeMonthBars();
+    doc.Set(slots::BackgroundColor, " 0");
     return doc;
 }
 

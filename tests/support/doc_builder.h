@@ -95,4 +95,16 @@ class Doc {
     ChartDocument* doc_;
 };
 
+// The small chart several tests open, on an empty document: three months of
+// two sets as 3D bars under the title "Sales".
+inline Doc ThreeMonthBars() {
+    Doc doc = Doc::Empty();
+    doc.Type(ChartType::Vertical3DBar)
+        .Values(1, {"63", "57", "82"})
+        .Values(2, {"11", "34", "65"})
+        .Names({"Jan", "Feb", "Mar"})
+        .Title(Title::First, "Sales");
+    return doc;
+}
+
 }  // namespace charvo::test

@@ -20,15 +20,9 @@ using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
-// Three months of two sets as 3D bars.
 Doc Sales() {
-    Doc doc = Doc::Empty();
-    doc.Type(ChartType::Vertical3DBar)
-        .Values(1, {"63", "57", "82"})
-        .Values(2, {"11", "34", "65"})
-        .Names({"Jan", "Feb", "Mar"})
-        .Title(Title::First, "Sales")
-        .Set(slots::TitleColor(Title::First), "14");
+    Doc doc = test::ThreeMonthBars();
+    doc.Set(slots::TitleColor(Title::First), "14");
     return doc;
 }
 
