@@ -5,21 +5,14 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/console_fixture.h"
 #include "support/headless_run.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
-  protected:
-    ConsoleTest() { ConsoleStart(con); }
-    std::string Text(int column, int row, int length) const {
-        return test::CellText(con.screen, column, row, length);
-    }
-    HeadlessDisplay display;
-    Console con{display};
-};
+class ConsoleTest : public test::ConsoleFixture {};
 
 TEST_F(ConsoleTest, StartsOnBlankScreenWithAttributeUnderCursor) {
     EXPECT_EQ(con.ConsoleAttr, 0x07);

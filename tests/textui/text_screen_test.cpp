@@ -5,20 +5,13 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/console_fixture.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-class TextScreenTest : public ::testing::Test {
-  protected:
-    TextScreenTest() { ConsoleStart(con); }
-    std::string Text(int column, int row, int length) const {
-        return test::CellText(con.screen, column, row, length);
-    }
-    HeadlessDisplay display;
-    Console con{display};
-};
+class TextScreenTest : public test::ConsoleFixture {};
 
 TEST_F(TextScreenTest, WriteAtStoresCharacterAndAttributeAtDocumentedOffset) {
     WriteAt(con.screen, "AB", 3, 2, 0x1E);

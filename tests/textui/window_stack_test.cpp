@@ -5,16 +5,16 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "support/console_fixture.h"
 #include "support/headless_run.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
 namespace {
 
-class WindowStackTest : public ::testing::Test {
+class WindowStackTest : public test::ConsoleFixture {
   protected:
     WindowStackTest() {
-        ConsoleStart(con);
         // A busy screen, so a restore that misses anything shows.
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c) {
@@ -22,9 +22,6 @@ class WindowStackTest : public ::testing::Test {
                 WriteAt(con.screen, std::string(1, ch), c, r, static_cast<std::uint8_t>(r * 3 + c));
             }
         InitWindows(con, stack, 0x0E);
-    }
-    std::string Text(int column, int row, int length) const {
-        return test::CellText(con.screen, column, row, length);
     }
     struct Snapshot {
         TextScreen screen;
@@ -37,8 +34,6 @@ class WindowStackTest : public ::testing::Test {
         return {con.screen, con.window, con.cursorX, con.cursorY, con.ConsoleAttr};
     }
 
-    HeadlessDisplay display;
-    Console con{display};
     WindowStack stack;
 };
 
