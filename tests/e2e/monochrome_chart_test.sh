@@ -29,7 +29,7 @@ e2e_screen >"$E2E_WORK/cells.txt"
 python3 - "$here" "$E2E_WORK/doc/chart.png" "$E2E_WORK/cells.txt" <<'PY' || e2e_fail "the bars do not show"
 import sys
 sys.path.insert(0, sys.argv[1])
-from screenshot_compare import read_png
+from image_files import read_png
 _, _, chart = read_png(sys.argv[2])
 rows = open(sys.argv[3], encoding="utf-8").read().split("\n")
 BARS = {(0, 0, 170), (0, 170, 0)}  # the sample's two data sets: blue and green

@@ -9,7 +9,7 @@
 
 import sys
 
-from screenshot_compare import read_png
+from image_files import read_png
 
 
 def draws(path, name):

@@ -12,92 +12,13 @@ chart's bottom frame line, its last row, is there across the whole width.
 With --rgb the screenshot is also written as a PNG, to look at.
 """
 
-import struct
 import sys
-import zlib
+
+from image_files import read_png, read_xwd, write_png
 
 TOLERANCE = 48          # per channel: the terminal's colours are percentages
 ENOUGH_MATCH = 0.97
 FRAME_COVER = 0.90
-
-
-def read_xwd(path):
-    data = open(path, "rb").read()
-    header = struct.unpack(">25I", data[:100])
-    size, width, height = header[0], header[4], header[5]
-    byte_order, bits_per_pixel, line_bytes, colours = header[7], header[11], header[12], header[19]
-    if bits_per_pixel != 32:
-        raise SystemExit("screenshot: %d bits a pixel, expected 32" % bits_per_pixel)
-    offset = size + colours * 12
-    rows = []
-    for y in range(height):
-        line = data[offset + y * line_bytes: offset + y * line_bytes + width * 4]
-        if byte_order == 0:   # least significant byte first: B G R x
-            rows.append([(line[4 * x + 2], line[4 * x + 1], line[4 * x]) for x in range(width)])
-        else:
-            rows.append([(line[4 * x + 1], line[4 * x + 2], line[4 * x + 3]) for x in range(width)])
-    return width, height, rows
-
-
-def read_png(path):
-    """An 8-bit RGB or a 1/2/4/8-bit indexed PNG, as rows of RGB tuples."""
-    data = open(path, "rb").read()
-    at = 8
-    palette, idat = [], b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    channels = 3 if colour_type == 2 else 1
-    bits = depth * channels
-    stride = (width * bits + 7) // 8
-    step = max(1, bits // 8)
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - step] if i >= step else 0
-            up = previous[i]
-            corner = previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        previous = line
-        if colour_type == 2:
-            rows.append([tuple(line[3 * x:3 * x + 3]) for x in range(width)])
-        else:
-            per_byte = 8 // depth
-            row = []
-            for x in range(width):
-                byte = line[x // per_byte]
-                shift = 8 - depth * (x % per_byte + 1)
-                row.append(palette[(byte >> shift) & ((1 << depth) - 1)])
-            rows.append(row)
-    return width, height, rows
-
-
-def write_png(path, width, height, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def near(a, b):
