@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& os, const Geometry& g) {
 Program& Built(test::HeadlessRun& run, const char* type) {
     Program& p = *run.program;
     ResetDocument(p.doc, p.run);
-    p.doc.Slot1[170] = type;
+    p.doc[slots::ChartTypeLetter] = type;
     BuildMenuTree(p, p.doc);
     return p;
 }
@@ -124,9 +124,9 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         test::HeadlessRun run("");
         Program& p = *run.program;
         ResetDocument(p.doc, p.run);
-        p.doc.Slot1[135] = "2";
-        p.doc.Slot1[136] = "7";  // from elsewhere: no such item
-        p.doc.Slot1[170] = "Z";
+        p.doc[slots::AnnotationMode(Annotation::Values)] = "2";
+        p.doc[slots::AnnotationMode(Annotation::Labels)] = "7";  // from elsewhere: no such item
+        p.doc[slots::ChartTypeLetter] = "Z";
         BuildMenuTree(p, p.doc);
         EXPECT_EQ(p.menus.SubMenus[8].highlightedItem, 2);
         EXPECT_EQ(p.menus.SubMenus[8].markers[2], 1);

@@ -28,7 +28,7 @@ TEST(DispatcherTest, ValuesOfSetThreeOpenTheirForm) {
     EXPECT_EQ(r.p().windows.WindowCount, 3);
     EXPECT_EQ(r.p().windows.FrameLevel, 5);
     MenuRun typed("dv312<Enter>");
-    EXPECT_EQ(typed.p().doc.Slot9[121], "12");
+    EXPECT_EQ(typed.p().doc[slots::Value(3, 1)], "12");
 }
 
 TEST(DispatcherTest, LeavingAFormWithF2KeepsThePathToIt) {
@@ -38,7 +38,7 @@ TEST(DispatcherTest, LeavingAFormWithF2KeepsThePathToIt) {
     EXPECT_EQ(popped.p().windows.WindowCount, 1);
     // Esc on the Data Screen replays the path into the same form.
     MenuRun back("n4l<F2><Esc>7<Enter>");
-    EXPECT_EQ(back.p().doc.Slot3[49], "7");
+    EXPECT_EQ(back.p().doc[slots::NoteLine(4, NoteLinePoint::X1)], "7");
     // Left normally, the path is the note's sub-menu.
     MenuRun normal("n4l<Esc>");
     EXPECT_EQ(normal.p().menus.ContextPath, "n4");
@@ -46,9 +46,9 @@ TEST(DispatcherTest, LeavingAFormWithF2KeepsThePathToIt) {
 
 TEST(DispatcherTest, AnnotationModes) {
     MenuRun labels("ealb");
-    EXPECT_EQ(labels.p().doc.Slot1[136], "4");
+    EXPECT_EQ(labels.p().doc[slots::AnnotationMode(Annotation::Labels)], "4");
     MenuRun values("eavd");
-    EXPECT_EQ(values.p().doc.Slot1[135], "1");
+    EXPECT_EQ(values.p().doc[slots::AnnotationMode(Annotation::Values)], "1");
 }
 
 TEST(DispatcherTest, ViewAndFilesShowTheirLegendAndGraphEndsThePass) {
@@ -77,12 +77,12 @@ TEST(DispatcherTest, FilesRows) {
 
     // Reset answered with n: the window closes, the Files menu stays open.
     MenuRun kept("tftHi<Enter><Esc><Esc>frn");
-    EXPECT_EQ(kept.p().doc.Slot40[1], "Hi");
+    EXPECT_EQ(kept.p().doc[slots::TitleText(Title::First)], "Hi");
     EXPECT_EQ(kept.p().windows.WindowCount, 2);
     EXPECT_EQ(kept.p().windows.FrameLevel, 3);
     // Answered with y: the defaults, and the View menu opens by itself.
     MenuRun reset("tftHi<Enter><Esc><Esc>fry");
-    EXPECT_TRUE(reset.p().doc.Slot40[1].empty());
+    EXPECT_TRUE(reset.p().doc[slots::TitleText(Title::First)].empty());
     EXPECT_EQ(reset.p().menus.CurrentTopMenu, 6);
 
     // Get of a file that is not there: the Files menu stays, nothing changes.
