@@ -58,7 +58,7 @@ TEST(DataScreenTest, DefaultsAsLaidOut) {
     EXPECT_EQ(run.Text(47, 22, 16), " Current File:  ");
     EXPECT_EQ(run.Attr(4, 22), 0x1F);
     // Legend 1 on row 24, banner on the bottom frame.
-    EXPECT_EQ(run.Text(2, 24, 78), KeyLegends()[1]);
+    EXPECT_EQ(run.Text(2, 24, 78), test::LegendText(Legend::DataScreen));
     EXPECT_EQ(run.Attr(2, 24), 0x70);
     EXPECT_EQ(run.Text(3, 25, static_cast<int>(BannerText().size())), BannerText());
     EXPECT_EQ(run.Attr(3, 25), 0x4F);

@@ -53,7 +53,7 @@ TEST(DispatcherTest, AnnotationModes) {
 
 TEST(DispatcherTest, ViewAndFilesShowTheirLegendAndGraphEndsThePass) {
     MenuRun data("vd");
-    EXPECT_EQ(data.run.Text(2, 24, 78), KeyLegends()[8]);
+    EXPECT_EQ(data.run.Text(2, 24, 78), test::LegendText(Legend::SubProcess));
     // The chart waits for a key on the graphics screen.
     MenuRun onChart("vg");
     EXPECT_EQ(onChart.run.display.GraphicsPresentCount(), 1);

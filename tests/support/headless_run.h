@@ -2,6 +2,7 @@
 // scenario tests: keys in, screen cells out.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "menus/key_legends.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"
 #include "shell/main_program.h"
@@ -55,6 +57,11 @@ struct HeadlessRun {
 
 // Text of `length` cells of `screen` from (column, row), as code page 437 bytes.
 std::string CellText(const TextScreen& screen, int column, int row, int length);
+
+// The text of a key legend, as row 24 shows it.
+inline const std::string& LegendText(Legend legend) {
+    return KeyLegends()[static_cast<std::size_t>(legend)];
+}
 
 // How often Beep (2000 Hz then 1000 Hz) sounded.
 int BeepCount(const HeadlessDisplay& display);
