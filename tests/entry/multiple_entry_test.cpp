@@ -16,29 +16,15 @@ namespace {
 using test::HeadlessRun;
 using test::Repeat;
 
-// A form in numbers: the width of its entries picks the table.
+// A form by its first slot, whose table its entries' width follows.
 struct EntryArgs {
-    int width, count, left, top, first, memory;
+    SlotRef first;
+    int count, left, top, memory;
     char mode;
 };
 
-SlotTable TableOfWidth(int width) {
-    switch (width) {
-        case 1:
-            return SlotTable::Slot1;
-        case 2:
-            return SlotTable::Slot2;
-        case 3:
-            return SlotTable::Slot3;
-        case 9:
-            return SlotTable::Slot9;
-        default:
-            return SlotTable::Slot40;
-    }
-}
-
 EntryForm FormOf(const EntryArgs& a) {
-    return {.first = {TableOfWidth(a.width), a.first},
+    return {.first = a.first,
             .count = a.count,
             .left = a.left,
             .top = a.top,
@@ -46,18 +32,14 @@ EntryForm FormOf(const EntryArgs& a) {
             .mode = a.mode};
 }
 
-std::string_view EntrySlotText(const ChartDocument& doc, int width, int index) {
-    return doc.Text({TableOfWidth(width), index});
-}
-
-constexpr EntryArgs kSet1{9, 15, 42, 4, 1, 1, 'r'};
-constexpr EntryArgs kSet3{9, 15, 42, 6, 121, 3, 'r'};
-constexpr EntryArgs kSet6{9, 15, 42, 9, 301, 6, 'r'};
-constexpr EntryArgs kNames{9, 15, 38, 5, 361, 9, 'n'};
-constexpr EntryArgs kFonts{1, 15, 38, 7, 1, 11, 'i'};
-constexpr EntryArgs kNote1Position{3, 2, 59, 8, 1, 5, 'i'};
-constexpr EntryArgs kNote2Position{3, 2, 59, 9, 3, 6, 'i'};
-constexpr EntryArgs kNote1Line{3, 4, 59, 9, 37, 6, 'i'};
+constexpr EntryArgs kSet1{slots::Value(1, 1), 15, 42, 4, 1, 'r'};
+constexpr EntryArgs kSet3{slots::Value(3, 1), 15, 42, 6, 3, 'r'};
+constexpr EntryArgs kSet6{slots::Value(6, 1), 15, 42, 9, 6, 'r'};
+constexpr EntryArgs kNames{slots::ItemName(1), 15, 38, 5, 9, 'n'};
+constexpr EntryArgs kFonts{slots::ItemNameFont(1), 15, 38, 7, 11, 'i'};
+constexpr EntryArgs kNote1Position{slots::NoteX(1), 2, 59, 8, 5, 'i'};
+constexpr EntryArgs kNote2Position{slots::NoteX(2), 2, 59, 9, 6, 'i'};
+constexpr EntryArgs kNote1Line{slots::NoteLine(1, NoteLinePoint::X1), 4, 59, 9, 6, 'i'};
 
 // A program on the Data Screen's document, with set 1 holding 10, 20, ... 600.
 struct FormRun {
@@ -139,24 +121,25 @@ TEST(MultipleEntryTest, AcceptedCharactersPerMode) {
     struct Case {
         EntryArgs form;
         const char* keys;
-        int slot;  // in the form's table
+        SlotRef slot;
         const char* expected;
         int beeps;
     };
+    using namespace slots;
     const Case cases[] = {
-        {kNote1Position, "-5.<Enter>", 1, "-5", 1},       // whole numbers: no point
-        {kNote1Position, "1234<Enter>", 1, "123", 1},     // width 3
-        {kFonts, "23<Enter>", 1, "2", 1},                 // width 1, table Slot1
-        {kNames, "Lemon 1<Enter>2/", 361, "Lemon 1", 0},  // letters and L; "/" leaves
-        {kNames, "a.b-C<Enter>", 361, "a.b-C", 0},
+        {kNote1Position, "-5.<Enter>", NoteX(1), "-5", 1},        // whole numbers: no point
+        {kNote1Position, "1234<Enter>", NoteX(1), "123", 1},      // width 3
+        {kFonts, "23<Enter>", ItemNameFont(1), "2", 1},           // width 1, table Slot1
+        {kNames, "Lemon 1<Enter>2/", ItemName(1), "Lemon 1", 0},  // letters and L; "/" leaves
+        {kNames, "a.b-C<Enter>", ItemName(1), "a.b-C", 0},
         // "◙" and "→" are the line feed and the Ctrl-Z: the save file
         // could not give them back, nor anything after a Ctrl-Z.
-        {kNames, "a◙b→c<Enter>", 361, "abc", 2},
+        {kNames, "a◙b→c<Enter>", ItemName(1), "abc", 2},
     };
     for (const Case& c : cases) {
         FormRun f(std::string(c.keys) + "<Esc>");
         EXPECT_TRUE(f.Open(c.form)) << c.keys;
-        EXPECT_EQ(EntrySlotText(f.p().doc, c.form.width, c.slot), c.expected) << c.keys;
+        EXPECT_EQ(f.p().doc.Text(c.slot), c.expected) << c.keys;
         EXPECT_EQ(f.Beeps(), c.beeps) << c.keys;
     }
 }
@@ -164,42 +147,48 @@ TEST(MultipleEntryTest, AcceptedCharactersPerMode) {
 TEST(MultipleEntryTest, EveryDispatcherFormEditsItsOwnSlots) {
     struct Case {
         EntryArgs form;
-        int lastSlot;  // the slot of the last reachable line
+        SlotRef last;  // the slot of the last reachable line
     };
+    using namespace slots;
     const Case cases[] = {
-        {{3, 2, 20, 13, 19, 1, 'i'}, 20},  // pie 1 centre
-        {{3, 2, 20, 18, 29, 6, 'i'}, 30},  // pie 6 centre
-        {kSet1, 60},
-        {kSet6, 360},
-        {{2, 15, 42, 3, 1, 7, 'i'}, 60},    // colours
-        {{2, 15, 42, 3, 61, 8, 'i'}, 120},  // patterns
-        {kNames, 420},
-        {{2, 15, 38, 6, 121, 10, 'i'}, 180},  // name colours
-        {kFonts, 60},
-        {{1, 15, 38, 8, 61, 12, 'i'}, 120},  // sizes
-        {kNote1Position, 2},
-        {{3, 2, 59, 16, 17, 13, 'i'}, 18},  // note 9 position
-        {kNote1Line, 40},
-        {{3, 4, 59, 17, 69, 14, 'i'}, 72},  // note 9 line
+        {{PieCentreX(1), 2, 20, 13, 1, 'i'}, PieCentreY(1)},  // pie 1 centre
+        {{PieCentreX(6), 2, 20, 18, 6, 'i'}, PieCentreY(6)},  // pie 6 centre
+        {kSet1, Value(1, 60)},
+        {kSet6, Value(6, 60)},
+        {{ItemColor(1), 15, 42, 3, 7, 'i'}, ItemColor(60)},      // colours
+        {{ItemPattern(1), 15, 42, 3, 8, 'i'}, ItemPattern(60)},  // patterns
+        {kNames, ItemName(60)},
+        {{ItemTextColor(1), 15, 38, 6, 10, 'i'}, ItemTextColor(60)},  // name colours
+        {kFonts, ItemNameFont(60)},
+        {{ItemNameSize(1), 15, 38, 8, 12, 'i'}, ItemNameSize(60)},  // sizes
+        {kNote1Position, NoteY(1)},
+        {{NoteX(9), 2, 59, 16, 13, 'i'}, NoteY(9)},  // note 9 position
+        {kNote1Line, NoteLine(1, NoteLinePoint::Y2)},
+        {{NoteLine(9, NoteLinePoint::X1), 4, 59, 17, 14, 'i'},
+         NoteLine(9, NoteLinePoint::Y2)},  // note 9 line
     };
     for (const Case& c : cases) {
         // First line, then Up: straight to the last line or, scrolling, a refusal.
         const std::string toLast = c.form.count == 15 ? Repeat("<Down>", 59) : std::string("<Up>");
         FormRun f("7<Enter><Up>" + toLast + "8<Enter><Esc>");
         EXPECT_TRUE(f.Open(c.form));
-        EXPECT_EQ(EntrySlotText(f.p().doc, c.form.width, c.form.first), "7");
-        EXPECT_EQ(EntrySlotText(f.p().doc, c.form.width, c.lastSlot), "8");
+        EXPECT_EQ(f.p().doc.Text(c.form.first), "7");
+        EXPECT_EQ(f.p().doc.Text(c.last), "8");
         EXPECT_EQ(f.p().windows.FrameLevel, 1);  // the form's frame is closed again
     }
 }
 
 TEST(MultipleEntryTest, ArgumentsOutsideTheTablesAreRefused) {
     FormRun f("");
-    EXPECT_THROW(f.Open({40, 15, 42, 4, 1, 1, 'r'}), std::invalid_argument);   // texts: no form
-    EXPECT_THROW(f.Open({9, 15, 42, 4, 400, 1, 'r'}), std::invalid_argument);  // up to Slot9[459]
-    EXPECT_THROW(f.Open({3, 4, 59, 17, 70, 14, 'i'}), std::invalid_argument);  // Slot3[73]
-    EXPECT_THROW(f.Open({3, 2, 59, 8, 1, 15, 'i'}), std::invalid_argument);    // memory 15
-    EXPECT_THROW(f.Open({3, 3, 59, 8, 1, 5, 'i'}), std::invalid_argument);
+    // Texts have no form; 15 lines from item 40's name and 4 from note 9's Y1
+    // would run past the end of their tables (to Slot9[459], Slot3[73]).
+    EXPECT_THROW(f.Open({slots::TitleText(Title::First), 15, 42, 4, 1, 'r'}),
+                 std::invalid_argument);
+    EXPECT_THROW(f.Open({slots::ItemName(40), 15, 42, 4, 1, 'r'}), std::invalid_argument);
+    EXPECT_THROW(f.Open({slots::NoteLine(9, NoteLinePoint::Y1), 4, 59, 17, 14, 'i'}),
+                 std::invalid_argument);
+    EXPECT_THROW(f.Open({slots::NoteX(1), 2, 59, 8, 15, 'i'}), std::invalid_argument);  // memory 15
+    EXPECT_THROW(f.Open({slots::NoteX(1), 3, 59, 8, 5, 'i'}), std::invalid_argument);
     EXPECT_EQ(f.p().windows.FrameLevel, 1);
 }
 
