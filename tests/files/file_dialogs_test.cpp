@@ -11,6 +11,7 @@
 #include "files/document_file.h"
 #include "support/doc_builder.h"
 #include "support/headless_run.h"
+#include "support/same_document.h"
 
 namespace charvo {
 namespace {
@@ -21,6 +22,7 @@ using test::Doc;
 using test::DocumentBytes;
 using test::FilesIn;
 using test::ReadBytes;
+using test::SameDocument;
 using test::TempDir;
 
 // Interior (x, y) of each dialog's window on the screen.
@@ -55,11 +57,6 @@ ChartDocument FullDocument() {
     }
     doc[slots::TitleText(Title::Third)] = std::string_view("a\nb\0c\xFF", 6);
     return doc;
-}
-
-void ExpectSameDocument(const ChartDocument& a, const ChartDocument& b) {
-    for (int k = 1; k <= kStoreLines; ++k)
-        ASSERT_EQ(StoreText(a, k), StoreText(b, k)) << "line " << k;
 }
 
 // --- The name field ---------------------------------------------------------
@@ -176,7 +173,7 @@ TEST(SaveDialogTest, SavedDocumentComesBackThroughGetSlotForSlot) {
     DialogRun get("CHART<Enter>y", dir.path());
     ASSERT_TRUE(get.Run([](Program& p) { GetDialog(p, 1); }));
     EXPECT_EQ(get.LastKey(), 'Y');
-    ExpectSameDocument(get.p().doc, FullDocument());
+    EXPECT_TRUE(SameDocument(get.p().doc, FullDocument()));
 }
 
 TEST(SaveDialogTest, EmptyDocumentIs885EmptyLines) {
@@ -412,7 +409,9 @@ TEST(GetDialogTest, AnswersToTheQuestion) {
         EXPECT_EQ(d.LastKey(), c.lastKey) << c.answer;
         EXPECT_EQ(d.p().doc[slots::ItemName(1)] == "North", c.loaded) << c.answer;
         EXPECT_EQ(d.p().run.CurrentFileName, c.loaded ? "sales.CVO" : "OTHER.CVO") << c.answer;
-        if (!c.loaded) ExpectSameDocument(d.p().doc, before);
+        if (!c.loaded) {
+            EXPECT_TRUE(SameDocument(d.p().doc, before));
+        }
         EXPECT_FALSE(d.p().documentFile.IsOpen());
         EXPECT_EQ(d.p().windows.FrameLevel, 1);
     }

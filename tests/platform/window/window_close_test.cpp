@@ -10,6 +10,7 @@
 #include "platform/window/window_keys.h"
 #include "support/doc_builder.h"
 #include "support/headless_run.h"
+#include "support/same_document.h"
 
 namespace charvo {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using test::Doc;
 using test::FilesIn;
 using test::HeadlessRun;
+using test::SameDocument;
 using test::TempDir;
 
 const std::string kSales = Doc::Empty()
@@ -63,12 +65,6 @@ const Place kPlaces[] = {
     {"chart waiting for Enter to print", "p<Enter><Enter><Enter>", "", false},
     {"Quit menu already open", "<Esc>q", "Stay", false},
 };
-
-bool SameDocument(const ChartDocument& a, const ChartDocument& b) {
-    for (int k = 1; k <= kStoreLines; ++k)
-        if (StoreText(a, k) != StoreText(b, k)) return false;
-    return true;
-}
 
 bool ScreenHas(const HeadlessRun& run, const Place& place) {
     for (int row = 1; row <= kScreenRows; ++row)
