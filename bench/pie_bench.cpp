@@ -24,9 +24,9 @@ void FillDocument(ChartSession& p, const char* size, bool related) {
     for (int a = 1; a <= kAnnotationCount; ++a)
         doc[slots::AnnotationMode(static_cast<Annotation>(a))] = "4";
     doc[slots::PieRelationship] = related ? "Y" : "N";
-    doc[slots::LineExists(ChartLine::VerticalGrid)] = "Y";  // boxes behind the inside texts
-    doc[slots::LineStyle(ChartLine::VerticalGrid)] = "1";
-    doc[slots::LineColor(ChartLine::VerticalGrid)] = " 8";
+    doc[slots::LineExists(PieLine::InBoxAttr)] = "Y";  // boxes behind the inside texts
+    doc[slots::LineStyle(PieLine::InBoxAttr)] = "1";
+    doc[slots::LineColor(PieLine::InBoxAttr)] = " 8";
     doc[slots::PieSize] = size;
     for (int k = 1; k <= 6; ++k) {
         for (int i = 1; i <= 60; ++i) {

@@ -275,7 +275,7 @@ TEST_F(PieChartTest, SixPiesAndThreeAndFourPiesFollowTheLayoutTable) {
     };
     for (const Case& c : cases) {
         ResetDocument(p.doc, p.run);
-        p.doc[slots::ChartTypeLetter] = "I";
+        doc.Type(ChartType::Pie);
         p.doc[slots::PieSize] = "20";
         for (int k = 1; k <= c.pies; ++k)
             doc.Values(k, {"1"});
@@ -340,7 +340,7 @@ TEST_F(PieChartTest, LaserPieIsRoundInPixelsAndSmaller) {
 TEST_F(PieChartTest, LaserPieFillsStayInsideTheirSlices) {
     for (const char* first : {"1", "2", "3", "5", "7"}) {
         ResetDocument(p.doc, p.run);
-        p.doc[slots::ChartTypeLetter] = "I";
+        doc.Type(ChartType::Pie);
         p.request = {.print = true, .laser = true};  // mode 4
         // Slice 1 of 3, 6, 9, 15, 21 degrees; slice 2 empty just after it.
         doc.Values(1, {first, "0", std::to_string(120 - std::stoi(first))});
@@ -387,9 +387,9 @@ TEST_F(PieChartTest, InsideTextsSitOnTheirBox) {
     p.doc[slots::AnnotationMode(Annotation::Values)] = "2";
     p.doc[slots::AnnotationMode(Annotation::Labels)] = "2";
     p.doc[slots::AnnotationMode(Annotation::Percentages)] = "2";
-    p.doc[slots::LineExists(ChartLine::VerticalGrid)] = "Y";  // InBox exists, solid yellow
-    p.doc[slots::LineColor(ChartLine::VerticalGrid)] = "14";
-    p.doc[slots::LineStyle(ChartLine::VerticalGrid)] = "1";
+    p.doc[slots::LineExists(PieLine::InBoxAttr)] = "Y";  // InBox exists, solid yellow
+    p.doc[slots::LineColor(PieLine::InBoxAttr)] = "14";
+    p.doc[slots::LineStyle(PieLine::InBoxAttr)] = "1";
     Draw();
     // One slice, 0 to 360: anchor at 180 degrees, 116 out.
     const int ax = kCx - 116, ay = kCy;
@@ -609,9 +609,9 @@ TEST_F(PieChartTest, LabelOfOneBlankIsNotWritten) {
 
 TEST_F(PieChartTest, Colour16TakesTheSliceColour) {
     doc.Values(1, {"1", "3"});  // 0-90 in colour 1, 90-360 in colour 2
-    p.doc[slots::LineColor(ChartLine::XAxis)] = "16";
-    p.doc[slots::LineColor(ChartLine::YAxis)] = "16";
-    p.doc[slots::LineColor(ChartLine::HorizontalGrid)] = "16";
+    p.doc[slots::LineColor(PieLine::ValuesAttr)] = "16";
+    p.doc[slots::LineColor(PieLine::PercentAttr)] = "16";
+    p.doc[slots::LineColor(PieLine::LabelsAttr)] = "16";
     Draw();
     OutsidePair first = Outside(kCx, kCy, kFullRadius, 45, 0, "1", "25.00%");
     first.value.colour = first.percent.colour = 1;
@@ -682,7 +682,7 @@ TEST_F(PieChartTest, OversizedAndOffScreenPiesAreClipped) {
          {Case{"150", "", "", false}, Case{"150", "", "", true}, Case{"999", "-99", "-99", false},
           Case{"999", "999", "999", true}, Case{"0", "", "", true}}) {
         ResetDocument(p.doc, p.run);
-        p.doc[slots::ChartTypeLetter] = "I";
+        doc.Type(ChartType::Pie);
         p.doc[slots::PieRelationship] = "Y";
         p.doc[slots::AnnotationMode(Annotation::Values)] = "4";
         p.doc[slots::AnnotationMode(Annotation::Labels)] = "4";
