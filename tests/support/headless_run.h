@@ -36,7 +36,8 @@ class TempDir {
 
 struct HeadlessRun {
     // Runs in a directory of its own unless `dir` is given.
-    explicit HeadlessRun(std::string_view script, std::optional<std::filesystem::path> dir = {})
+    explicit HeadlessRun(std::string_view script,
+                         const std::optional<std::filesystem::path>& dir = {})
         : display(ParseKeyScript(script)),
           program(std::make_unique<Program>(display, dir.value_or(ownDir.path()))) {}
 
