@@ -29,6 +29,7 @@
 #include "document/chart_document.h"
 #include "document/document_slots.h"
 #include "files/document_file.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -49,15 +50,12 @@ constexpr int kTracedChildFailed = 97;
 // The document on disk before the save: more than the new one holds, so a
 // new file cut short or an old one partly overwritten differs from both.
 std::string OldDocument() {
-    ChartDocument doc;
-    DocumentRunState run;
-    ResetDocument(doc, run);
-    doc[slots::ChartTypeLetter] = "C";
-    doc[slots::TitleText(Title::First)] = "The old document";
+    test::Doc doc;
+    doc.Type(ChartType::Vertical3DBar).Title(Title::First, "The old document");
     for (int set = 1; set <= kSetCount; ++set)
         for (int item = 1; item <= kItemCount; ++item)
-            doc[slots::Value(set, item)] = std::to_string(set * 1000 + item);
-    return DocumentText(doc);
+            doc.Value(set, item, std::to_string(set * 1000 + item));
+    return DocumentText(doc.document());
 }
 
 // A run of the program, started under ptrace, stopped at the exec.

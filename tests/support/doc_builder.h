@@ -1,5 +1,5 @@
 // A test's chart document, set up by what its slots mean:
-//   Doc().Type(ChartType::Pie).Values(1, {"10", "20"}).Title(1, "Sales")
+//   Doc().Type(ChartType::Pie).Values(1, {"10", "20"}).Title(Title::First, "Sales")
 // builds a document of its own from the defaults, Doc::Empty() one with
 // every slot empty (as a file of empty lines reads), and Doc(rig.doc) sets
 // up one that a test's rig already holds. Any slot without a step of its own
@@ -60,14 +60,7 @@ class Doc {
     Doc& Title(charvo::Title title, std::string_view text) {
         return Set(slots::TitleText(title), text);
     }
-    // Titles by number: 1 to 3 above the chart, 4 the X axis, 5 the Y axis.
-    Doc& Title(int title, std::string_view text) {
-        return Title(static_cast<charvo::Title>(title), text);
-    }
     Doc& Note(int note, std::string_view text) { return Set(slots::NoteText(note), text); }
-    Doc& Annotate(Annotation what, AnnotationMode mode) {
-        return Set(slots::AnnotationMode(what), AnnotationModeText(mode));
-    }
     Doc& Set(SlotRef slot, std::string_view text) {
         doc_->Store(slot, text);
         return *this;
@@ -84,9 +77,7 @@ class Doc {
         return bytes;
     }
 
-    ChartDocument& doc() { return *doc_; }
-    // NOLINTNEXTLINE(google-explicit-constructor): passes where a document is asked for
-    operator ChartDocument&() { return *doc_; }
+    const ChartDocument& document() const { return *doc_; }
 
   private:
     explicit Doc(std::unique_ptr<ChartDocument> own) : own_(std::move(own)), doc_(own_.get()) {}
