@@ -48,7 +48,8 @@ struct JobFolder {
         dir.Write("BARS.CVO", DocumentBytes(kBars));
         EXPECT_EQ(RunCharvo(dir, For(job, "ref")), 0) << job.name;
         reference = ReadBytes(dir.path() / "ref");
-        EXPECT_GT(reference.size(), 1000u);
+        // More than the 512-byte file size limit of the tests below.
+        EXPECT_GT(reference.size(), 512u);
         fs::remove(dir.path() / "ref");
     }
     int Run(const std::string& target) { return RunCharvo(dir, For(job, target)); }
@@ -163,14 +164,14 @@ TEST(OutputTargetsTest, FileSizeLimitFailsTheJobAndKeepsTheOldFile) {
         SCOPED_TRACE(job.name);
         JobFolder f(job);
         f.dir.Write("old.out", "old");
-        // 2 KB: the document reads, the output cannot be written.
-        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 2 && \"$CHARVO\" " + For(job, "old.out")), 2);
+        // 512 bytes: the document reads, the output cannot be written.
+        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 1 && \"$CHARVO\" " + For(job, "old.out")), 2);
         EXPECT_EQ(ReadBytes(f.dir.path() / "old.out"), "old");
         EXPECT_NE(f.Err().find("File too large"), std::string::npos) << f.Err();
         EXPECT_EQ(Lines(f.Err()), 1) << f.Err();
         EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});  // no partial file
         // A new name fails the same way and is left untaken.
-        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 2 && \"$CHARVO\" " + For(job, "new.out")), 2);
+        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 1 && \"$CHARVO\" " + For(job, "new.out")), 2);
         EXPECT_NE(f.Err().find("cannot write new.out: File too large"), std::string::npos)
             << f.Err();
         EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});
