@@ -28,12 +28,14 @@ const std::vector<std::pair<int, std::string>> kBars = {
     {170, "C"}, {443, "63"}, {444, "57"}, {503, "11"}, {504, "34"}, {803, "Jan"}, {872, "Sales"},
 };
 
-// The two batch jobs, with {} for the target.
+// The two batch jobs, with {} for the target. The chart shows nothing on
+// its black ground, so its PNG is a few hundred bytes; eight times as large
+// it is some kilobytes, past the file size limit of the tests below.
 struct Job {
     const char* name;
     std::string args;
 };
-const Job kJobs[] = {{"export", "--export-png={} BARS"},
+const Job kJobs[] = {{"export", "--export-png={} --scale=8 BARS"},
                      {"print", "--print-to={} --print-mode=3 BARS"}};
 
 std::string For(const Job& job, const std::string& target) {
@@ -179,7 +181,8 @@ TEST(OutputTargetsTest, FileSizeLimitFailsTheJobAndKeepsTheOldFile) {
 }
 
 TEST(OutputTargetsTest, DumpsPastAFileSizeLimitFailToo) {
-    for (const char* option : {"--dump", "--dump-png"}) {
+    // The blank graphics screen's PNG eight times as large, as for the jobs.
+    for (const char* option : {"--dump", "--scale=8 --dump-png"}) {
         SCOPED_TRACE(option);
         TempDir dir;
         dir.Write("keys", "v");

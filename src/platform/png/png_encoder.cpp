@@ -316,14 +316,15 @@ std::vector<std::uint8_t> PackedImage(int rowBytes, int height, Pack pack, uLong
 // Where a chart repeats itself: the row above (flat areas and vertical
 // edges), the byte before (runs), two rows up (dithers, whose rows
 // alternate), two rows up a byte either way (edges at 45 degrees, a pixel a
-// row, which is half a byte) and the bytes one fill pattern back (8 pixels,
-// 4 bytes). In rows of the image's width.
+// row, which is half a byte), the bytes one fill pattern back (8 pixels,
+// 4 bytes) and three rows up (the steeper slants and hatches). In rows of
+// the image's width.
 struct Repeat {
     int bytesBack = 0;
     int rowsUp = 0;
 };
 
-constexpr Repeat kRepeats[] = {{0, 1}, {1, 0}, {0, 2}, {1, 2}, {-1, 2}, {4, 0}};
+constexpr Repeat kRepeats[] = {{0, 1}, {1, 0}, {0, 2}, {1, 2}, {-1, 2}, {4, 0}, {0, 3}};
 
 // Text and marks repeat anywhere: the last place each four bytes were seen,
 // by a hash of them. Looking further once a match is this long gains little.
@@ -385,6 +386,16 @@ Found LongestRepeat(const std::uint8_t* data, int at, int limit, const int (&dis
                 continue;
             const int length = 8 + MatchLength(here + 8, from + 8, limit - 8);
             if (length > best.length) best = Found{length, distances[r]};
+        }
+        // A longest match that a run of one byte gives as well (a flat area,
+        // where the row above does too) is taken as the run: its distance
+        // needs no extra bits, the row above's seven or more.
+        if (best.length == limit && best.distance != 1) {
+            for (std::size_t r = 0; r < N; ++r) {
+                if (distances[r] == 1 && prefix[r] == 8 &&
+                    8 + MatchLength(here + 8, here + 7, limit - 8) == limit)
+                    best.distance = 1;
+            }
         }
         return best;
     }

@@ -49,8 +49,9 @@ std::uint8_t Noise(int x, int y) {
 }
 
 const PictureCase kPictures[] = {
-    // Rows that repeat the one before: long matches across the rows.
-    {"blank", [](int, int) -> std::uint8_t { return 0; }, 1000},
+    // Rows that repeat the one before: long matches across the rows; all
+    // zeros, filter bytes too, are one run, cheaper than the row above.
+    {"blank", [](int, int) -> std::uint8_t { return 0; }, 400},
     {"one colour", [](int, int) -> std::uint8_t { return 15; }, 1000},
     // Runs that end in the middle of a byte and rows that repeat the one above.
     {"vertical stripes", [](int x, int) -> std::uint8_t { return (x / 3) % 16; }, 1000},
