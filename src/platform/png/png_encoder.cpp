@@ -326,8 +326,9 @@ struct Repeat {
 
 constexpr Repeat kRepeats[] = {{0, 1}, {1, 0}, {0, 2}, {1, 2}, {-1, 2}, {4, 0}, {0, 3}};
 
-// Text and marks repeat anywhere: the last place each four bytes were seen,
-// by a hash of them. Looking further once a match is this long gains little.
+// Text and marks repeat anywhere: the last two places each four bytes were
+// seen, by a hash of them (two, as a slanted area's bytes were last seen in
+// its own run). Looking further once a match is this long gains little.
 constexpr int kHashBits = 14;
 constexpr int kGoodEnough = 32;
 // A match shorter than this is put off when the next byte starts a longer
@@ -422,21 +423,29 @@ std::vector<Token> FindMatches(const std::vector<std::uint8_t>& image, int rowBy
         distances[r] = kRepeats[r].bytesBack + kRepeats[r].rowsUp * rowBytes;
         farthest = std::max(farthest, distances[r]);
     }
-    std::vector<std::int32_t> lastSeen(std::size_t{1} << kHashBits, -kWindow - 1);
+    std::vector<std::int32_t> lastSeen(std::size_t{2} << kHashBits, -kWindow - 1);
     const std::uint8_t* data = image.data();
     const int size = static_cast<int>(image.size());
+    auto remember = [&](std::uint32_t hash, int at) {
+        std::int32_t* slot = &lastSeen[2 * hash];
+        slot[1] = slot[0];
+        slot[0] = at;
+    };
     auto search = [&](int at) {
         const int limit = std::min(size - at, kMaxMatch);
         Found best = LongestRepeat(data, at, limit, distances, farthest);
         if (limit < 4) return best;
         const std::uint8_t* here = data + at;
         const std::uint32_t hash = HashOf(here);
-        const int seen = lastSeen[hash];
-        lastSeen[hash] = at;
-        if (best.length < kGoodEnough && at - seen <= kWindow &&
-            data[seen + best.length] == here[best.length]) {
-            const int length = MatchLength(here, data + seen, limit);
-            if (length > best.length) best = Found{length, at - seen};
+        const std::int32_t* slot = &lastSeen[2 * hash];
+        const int seen[2] = {slot[0], slot[1]};
+        remember(hash, at);
+        for (const int place : seen) {
+            if (best.length < kGoodEnough && at - place <= kWindow &&
+                data[place + best.length] == here[best.length]) {
+                const int length = MatchLength(here, data + place, limit);
+                if (length > best.length) best = Found{length, at - place};
+            }
         }
         return best;
     };
@@ -466,7 +475,7 @@ std::vector<Token> FindMatches(const std::vector<std::uint8_t>& image, int rowBy
             ++codes->distanceCount[DistanceSymbol(current.distance)];
             if (current.length < kRememberedInside && at + current.length + 3 <= size) {
                 for (int inside = at + 1; inside < at + current.length; ++inside)
-                    lastSeen[HashOf(data + inside)] = inside;
+                    remember(HashOf(data + inside), inside);
             }
             at += current.length;
         }
