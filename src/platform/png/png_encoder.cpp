@@ -441,7 +441,7 @@ std::vector<Token> FindMatches(const std::vector<std::uint8_t>& image, int rowBy
         const int seen[2] = {slot[0], slot[1]};
         remember(hash, at);
         for (const int place : seen) {
-            if (best.length < kGoodEnough && at - place <= kWindow &&
+            if (best.length < kGoodEnough && best.length < limit && at - place <= kWindow &&
                 data[place + best.length] == here[best.length]) {
                 const int length = MatchLength(here, data + place, limit);
                 if (length > best.length) best = Found{length, at - place};
