@@ -15,6 +15,7 @@ packages=(
   clang-format clang-tidy shellcheck
   clang libclang-rt-dev
   libcsv-dev
+  libdeflate-dev chromium
 )
 
 missing=()

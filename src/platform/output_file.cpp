@@ -101,36 +101,54 @@ bool Fail(std::string* error, const std::string& path, const std::string& why) {
     return false;
 }
 
+// The unnamed file's descriptor linked under `name` in `folder`.
+// linkat with AT_EMPTY_PATH wants a capability; the descriptor's name in
+// /proc does the same for anyone.
+bool LinkUnnamed(int fd, int folder, const char* name, bool* byDescriptor) {
+    if (*byDescriptor) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+        *byDescriptor = false;
+    }
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, unnamed.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
 // A name not taken yet: the file is written unnamed in its folder
-// (O_TMPFILE) and linked under the name only once complete, so nothing
-// half-written is ever seen and a kill leaves nothing behind. Nothing when
-// that cannot be done here (a file system without O_TMPFILE, no /proc, the
-// name taken meanwhile): the caller then goes the .part way.
+// (O_TMPFILE, `fd` here) and linked under the name only once complete, so
+// nothing half-written is ever seen and a kill leaves nothing behind.
+// Nothing when it cannot be linked (no /proc, the name taken meanwhile):
+// the caller then goes the .part way. `name` is relative to `folder`.
+std::optional<bool> FinishUnnamed(int fd, int folder, const char* name, const std::string& shown,
+                                  std::span<const std::uint8_t> bytes, bool* byDescriptor,
+                                  std::string* error) {
+    if (!WriteAll(fd, bytes)) {
+        const int failure = errno;
+        ::close(fd);
+        return Fail(error, shown, std::strerror(failure));
+    }
+    const bool linked = LinkUnnamed(fd, folder, name, byDescriptor);
+    // close() can be the first to report a failed write-back; the name is
+    // then taken back.
+    if (::close(fd) != 0 && linked) {
+        const int failure = errno;
+        ::unlinkat(folder, name, 0);
+        return Fail(error, shown, std::strerror(failure));
+    }
+    if (!linked) return std::nullopt;
+    return true;
+}
+
+// As above for one file named by its path; nothing also where its file
+// system has no O_TMPFILE.
 std::optional<bool> CreateUnnamedFirst(const std::string& path, const std::string& shown,
                                        std::span<const std::uint8_t> bytes, std::string* error) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
-    if (!WriteAll(fd, bytes)) {
-        const int failure = errno;
-        ::close(fd);
-        return Fail(error, shown, std::strerror(failure));
-    }
-    // linkat with AT_EMPTY_PATH wants a capability; the descriptor's name
-    // in /proc does the same for anyone.
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
-    const bool linked =
-        ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    // close() can be the first to report a failed write-back; the name is
-    // then taken back.
-    if (::close(fd) != 0 && linked) {
-        const int failure = errno;
-        ::unlink(path.c_str());
-        return Fail(error, shown, std::strerror(failure));
-    }
-    if (!linked) return std::nullopt;
-    return true;
+    bool byDescriptor = false;  // one file: straight the /proc way, no refused try first
+    return FinishUnnamed(fd, AT_FDCWD, path.c_str(), shown, bytes, &byDescriptor, error);
 }
 
 // `path` is written, `shown` named in the message; `exists` says whether
@@ -188,6 +206,26 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
             break;
     }
     return Fail(error, path, d.why);
+}
+
+OutputFolder::OutputFolder(const std::string& path)
+    : path_(path.ends_with('/') ? path : path + "/"),
+      fd_(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+OutputFolder::~OutputFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OutputFolder::WriteNew(const std::string& name, std::span<const std::uint8_t> bytes,
+                            std::string* error) {
+    const std::string path = path_ + name;
+    const int fd = fd_ < 0 ? -1 : ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (const std::optional<bool> done =
+                FinishUnnamed(fd, fd_, name.c_str(), path, bytes, &linkByDescriptor_, error))
+            return *done;
+    }
+    return WriteOutputFile(path, bytes, error);
 }
 
 }  // namespace charvo

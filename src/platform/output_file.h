@@ -25,4 +25,27 @@ std::string FollowLinks(const std::string& path);
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                      std::string* error);
 
+// A folder that many new outputs go to (a batch's), kept open: each new
+// file is made in it and named relative to it, so the folder's path is not
+// looked up again for every file, and no name is looked up before it is
+// taken. Not to be shared between threads.
+class OutputFolder {
+  public:
+    // `path` names the folder, with or without its trailing "/".
+    explicit OutputFolder(const std::string& path);
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    // Writes `name` in the folder as WriteOutputFile would, for a name that
+    // was not taken when the batch began. Should it be taken by now, or the
+    // folder not allow an unnamed file, it goes WriteOutputFile's way.
+    bool WriteNew(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error);
+
+  private:
+    std::string path_;  // with its trailing "/"
+    int fd_ = -1;
+    bool linkByDescriptor_ = true;  // false once linkat refused AT_EMPTY_PATH
+};
+
 }  // namespace charvo

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "charts/chart_session.h"
 #include "document/chart_data.h"
@@ -63,12 +64,14 @@ class Reporter {
         ShowProgress();
     }
     void Done() {
+        // Off a terminal nothing is shown: the workers then share no lock
+        // for each document, only the count.
+        done_.fetch_add(1, std::memory_order_relaxed);
+        if (!terminal_) return;
         const std::lock_guard lock(mutex_);
-        ++done_;
         const auto now = Clock::now();
         // Shown after a while (a second), and then ten times a second at most.
-        if (!terminal_ || now - start_ < progressAfter_ ||
-            now - shownAt_ < std::chrono::milliseconds(100))
+        if (now - start_ < progressAfter_ || now - shownAt_ < std::chrono::milliseconds(100))
             return;
         shownAt_ = now;
         ShowProgress();
@@ -82,9 +85,10 @@ class Reporter {
     void ShowProgress() {
         if (shownAt_ == Clock::time_point{}) return;
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-        const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
-        const double left = rate > 0 ? static_cast<double>(total_ - done_) / rate : 0;
-        std::fprintf(stderr, "\r\033[Kcharvo: %zu/%zu documents, %.0f a second, %.0f s left", done_,
+        const std::size_t done = done_.load(std::memory_order_relaxed);
+        const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+        const double left = rate > 0 ? static_cast<double>(total_ - done) / rate : 0;
+        std::fprintf(stderr, "\r\033[Kcharvo: %zu/%zu documents, %.0f a second, %.0f s left", done,
                      total_, rate, left);
         std::fflush(stderr);
         progressShown_ = true;
@@ -97,7 +101,7 @@ class Reporter {
 
     std::mutex mutex_;
     std::size_t total_;
-    std::size_t done_ = 0;
+    std::atomic<std::size_t> done_{0};
     bool terminal_;
     std::chrono::milliseconds progressAfter_;
     bool progressShown_ = false;
@@ -202,11 +206,13 @@ std::string OutputFor(const std::string& target, const DocumentName& d, BatchOut
 // Which file an output is, so that two names of one file (a link, "./x",
 // a folder named twice) count as one: an existing file by its device and
 // inode, a new one by its folder's and its name.
+std::string InodeIdentity(const struct stat& info) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
 std::string FileIdentity(const std::string& output) {
     const std::filesystem::path path = FollowLinks(output);
-    auto id = [](const struct stat& info) {
-        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-    };
+    auto id = InodeIdentity;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return id(info);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
@@ -316,15 +322,17 @@ class DocumentJob {
   public:
     DocumentJob(const BatchJob& job, Reporter& reporter) : job_(job), reporter_(reporter) {}
 
+    // `fresh`: the output's name was not taken in the output folder when
+    // the batch began.
     std::optional<std::string> Run(const DocumentName& d, const std::string& output,
-                                   const std::string& prefix) {
+                                   const std::string& prefix, bool fresh) {
         ChartSession& s = *session_;
         if (!LoadDocument(d, s.doc))
             return "cannot open " + EscapeForMessage(d.shown) + ": " +
                    WhyUnreadable(ResolveDocumentName(d.folder, d.file));
         std::string error;
         if (job_.output == BatchOutput::Csv) {
-            if (!WriteOutputFile(output, BytesOf(ExportDataTable(s.doc)), &error))
+            if (!Write(output, BytesOf(ExportDataTable(s.doc)), fresh, &error))
                 return EscapeForMessage(error);
             return std::nullopt;
         }
@@ -340,11 +348,20 @@ class DocumentJob {
             print ? PrintOutput(frame, s.chart.BackgroundColor, output)
                   : EncodePng(frame, job_.scale);
         if (bytes.empty()) return "the picture of the printed page cannot be made";
-        if (!WriteOutputFile(output, bytes, &error)) return EscapeForMessage(error);
+        if (!Write(output, bytes, fresh, &error)) return EscapeForMessage(error);
         return std::nullopt;
     }
 
   private:
+    // A new file in the output folder is made relative to the folder this
+    // worker keeps open; anything else is looked up by its path.
+    bool Write(const std::string& output, std::span<const std::uint8_t> bytes, bool fresh,
+               std::string* error) {
+        if (fresh && folder_)
+            return folder_->WriteNew(output.substr(job_.target.size()), bytes, error);
+        return WriteOutputFile(output, bytes, error);
+    }
+
     // The stream itself, or for a .pdf or .png the picture of the page it
     // prints, made from that very stream.
     std::vector<std::uint8_t> PrintOutput(const GraphicsFrame& frame, int background,
@@ -360,6 +377,8 @@ class DocumentJob {
     Reporter& reporter_;
     // Made once for all the documents this worker draws.
     std::unique_ptr<ChartSession> session_ = std::make_unique<ChartSession>();
+    std::unique_ptr<OutputFolder> folder_ =
+        job_.target.ends_with('/') ? std::make_unique<OutputFolder>(job_.target) : nullptr;
 };
 
 // How long a run goes before it shows its progress: a second, or what
@@ -390,8 +409,10 @@ struct BatchPlan {
     std::vector<DocumentName> names;
     std::vector<std::string> outputs;
     std::vector<std::optional<std::string>> failures;
-    std::vector<bool> runs;   // false: refused before any drawing
-    std::vector<char> tried;  // each set by the one worker that took it
+    std::vector<bool> runs;      // false: refused before any drawing
+    std::vector<char> tried;     // each set by the one worker that took it
+    std::vector<char> fresh;     // the name not taken in the output folder at the start
+    std::string folderIdentity;  // the output folder's, as FileIdentity gives it
 
     std::size_t size() const { return names.size(); }
     // With one document its messages stand alone; with several each says whose.
@@ -432,7 +453,25 @@ BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& here) {
     plan.failures.resize(count);
     plan.runs.assign(count, true);
     plan.tried.assign(count, 0);
+    plan.fresh.assign(count, 0);
     return plan;
+}
+
+// Which outputs of a folder target have names not taken in it yet, from one
+// reading of the folder: most often all of them, in a folder the run has
+// just made. Nothing is found fresh when the folder cannot be read.
+void FindFreshNames(const BatchJob& job, BatchPlan& plan) {
+    if (!job.target.ends_with('/')) return;
+    std::unordered_set<std::string> taken;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry(job.target, failed), end;
+         !failed && entry != end; entry.increment(failed))
+        taken.insert(entry->path().filename().string());
+    struct stat folder {};
+    if (failed || ::stat(job.target.c_str(), &folder) != 0) return;
+    plan.folderIdentity = InodeIdentity(folder);
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        plan.fresh[i] = taken.contains(plan.outputs[i].substr(job.target.size())) ? 0 : 1;
 }
 
 // Two documents that would write one file: the later ones are refused.
@@ -441,7 +480,13 @@ void RefuseClashes(BatchPlan& plan) {
     const std::size_t count = plan.size();
     std::set<std::string> taken;
     for (std::size_t i = 0; i < count; ++i) {
-        if (taken.insert(FileIdentity(plan.outputs[i])).second) continue;
+        // A fresh name is a new file of the output folder: known without
+        // being looked up.
+        const std::string identity =
+            plan.fresh[i] != 0 ? plan.folderIdentity + "/" +
+                                     std::filesystem::path(plan.outputs[i]).filename().string()
+                               : FileIdentity(plan.outputs[i]);
+        if (taken.insert(identity).second) continue;
         plan.failures[i] =
             "another document is written to " + EscapeForMessage(plan.outputs[i]) + " already";
         plan.runs[i] = false;
@@ -465,8 +510,8 @@ void RunWorkers(const BatchJob& job, BatchPlan& plan, Reporter& reporter) {
                 plan.tried[i] = 1;
                 try {
                     if (plan.runs[i])
-                        plan.failures[i] =
-                            documentJob.Run(plan.names[i], plan.outputs[i], plan.PrefixOf(i));
+                        plan.failures[i] = documentJob.Run(plan.names[i], plan.outputs[i],
+                                                           plan.PrefixOf(i), plan.fresh[i] != 0);
                 } catch (const std::bad_alloc&) {
                     plan.failures[i] = kOutOfMemory;
                 }
@@ -506,6 +551,7 @@ int RunBatchJob(const BatchJob& job) {
     BatchPlan plan = PlanBatch(job, *here);
     if (const std::optional<std::string> failed = MakeOutputFolders(job, plan.outputs))
         return Fail(*failed);
+    FindFreshNames(job, plan);
     RefuseClashes(plan);
 
     StopSignals stop;

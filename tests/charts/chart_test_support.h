@@ -143,4 +143,9 @@ class ChartTest : public ::testing::Test {
     Doc doc{p.doc};  // the rig's document, set up by meaning
 };
 
+// The chart of a full document of the type: six sets of sixty values, names,
+// labels, titles and every annotation, so that every part of the renderer
+// runs. Drawn on a session of its own, with no console.
+GraphicsFrame DrawnFullDocument(char type);
+
 }  // namespace charvo::test

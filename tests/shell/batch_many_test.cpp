@@ -263,6 +263,9 @@ TEST(BatchManyTest, OutputsThatAreOneFileByAnotherNameAreRefusedBeforeDrawing) {
         {"mkdir o && ln -s B1.png o/A1.png", "o/%n.png"},
         {"mkdir o && touch o/B1.png && ln -s B1.png o/A1.png", "o/%n.png"},
         {"mkdir -p o/sub && ln -s sub o/link && ln -s ../sub/B1.png o/sub/A1.png", "o/link/%n.png"},
+        // The same into an output folder, where B1.png is a name not taken yet.
+        {"mkdir o && ln -s B1.png o/A1.png", "o/"},
+        {"mkdir -p o/sub && ln -s sub o/link && ln -s ../sub/B1.png o/sub/A1.png", "o/link/"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -34,12 +34,14 @@ const std::string kBars = Doc::Empty()
                               .Title(Title::First, "Sales")
                               .Bytes();
 
-// The two batch jobs, with {} for the target.
+// The two batch jobs, with {} for the target. The chart shows nothing on
+// its black ground, so its PNG is a few hundred bytes; eight times as large
+// it is some kilobytes, past the file size limit of the tests below.
 struct Job {
     const char* name;
     std::string args;
 };
-const Job kJobs[] = {{"export", "--export-png={} BARS"},
+const Job kJobs[] = {{"export", "--export-png={} --scale=8 BARS"},
                      {"print", "--print-to={} --print-mode=3 BARS"}};
 
 std::string For(const Job& job, const std::string& target) {
@@ -54,7 +56,8 @@ struct JobFolder {
         dir.Write("BARS.CVO", kBars);
         EXPECT_EQ(RunCharvo(dir, For(job, "ref")), 0) << job.name;
         reference = ReadBytes(dir.path() / "ref");
-        EXPECT_GT(reference.size(), 1000u);
+        // More than the 512-byte file size limit of the tests below.
+        EXPECT_GT(reference.size(), 512u);
         fs::remove(dir.path() / "ref");
     }
     int Run(const std::string& target) { return RunCharvo(dir, For(job, target)); }
@@ -166,14 +169,14 @@ TEST(OutputTargetsTest, FileSizeLimitFailsTheJobAndKeepsTheOldFile) {
         SCOPED_TRACE(job.name);
         JobFolder f(job);
         f.dir.Write("old.out", "old");
-        // 2 KB: the document reads, the output cannot be written.
-        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 2 && \"$CHARVO\" " + For(job, "old.out")), 2);
+        // 512 bytes: the document reads, the output cannot be written.
+        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 1 && \"$CHARVO\" " + For(job, "old.out")), 2);
         EXPECT_EQ(ReadBytes(f.dir.path() / "old.out"), "old");
         EXPECT_NE(f.Err().find("File too large"), std::string::npos) << f.Err();
         EXPECT_EQ(Lines(f.Err()), 1) << f.Err();
         EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});  // no partial file
         // A new name fails the same way and is left untaken.
-        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 2 && \"$CHARVO\" " + For(job, "new.out")), 2);
+        EXPECT_EQ(RunInShell(f.dir, "ulimit -f 1 && \"$CHARVO\" " + For(job, "new.out")), 2);
         EXPECT_NE(f.Err().find("cannot write new.out: File too large"), std::string::npos)
             << f.Err();
         EXPECT_EQ(f.Others(), std::vector<std::string>{"old.out"});
@@ -181,7 +184,8 @@ TEST(OutputTargetsTest, FileSizeLimitFailsTheJobAndKeepsTheOldFile) {
 }
 
 TEST(OutputTargetsTest, DumpsPastAFileSizeLimitFailToo) {
-    for (const char* option : {"--dump", "--dump-png"}) {
+    // The blank graphics screen's PNG eight times as large, as for the jobs.
+    for (const char* option : {"--dump", "--scale=8 --dump-png"}) {
         SCOPED_TRACE(option);
         TempDir dir;
         dir.Write("keys", "v");

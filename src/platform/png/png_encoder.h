@@ -1,12 +1,13 @@
 // The graphics frame as the bytes of a PNG file: 640x350 (or a whole
 // multiple), 4-bit indexed colour, one palette entry per frame palette entry.
 //
-// A chart is flat areas, straight edges and fill patterns: nearly every byte
-// repeats the byte before it, the byte above it, or the byte one fill
-// pattern away. The encoder looks for just those repeats and writes them
-// with deflate's fixed codes, which packs a chart nearly as tightly as a
-// general compressor at a small part of its time and memory; an export's
-// whole run is short enough for that to count.
+// A chart is flat areas, straight edges, fill patterns and a few texts:
+// nearly every byte repeats the byte before it, a row above it, or the same
+// few bytes somewhere else. The encoder looks for just those repeats and
+// writes them with Huffman codes made for the picture, which packs a chart
+// nearly as tightly as a general compressor at its usual level, in less time
+// than one at its fastest; an export's whole run is short enough for that to
+// count.
 #pragma once
 
 #include <cstdint>

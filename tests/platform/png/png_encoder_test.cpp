@@ -49,25 +49,26 @@ std::uint8_t Noise(int x, int y) {
 }
 
 const PictureCase kPictures[] = {
-    // A row that repeats the one above costs two matches.
-    {"blank", [](int, int) -> std::uint8_t { return 0; }, 2500},
-    {"one colour", [](int, int) -> std::uint8_t { return 15; }, 2500},
+    // Rows that repeat the one before: long matches across the rows; all
+    // zeros, filter bytes too, are one run, cheaper than the row above.
+    {"blank", [](int, int) -> std::uint8_t { return 0; }, 400},
+    {"one colour", [](int, int) -> std::uint8_t { return 15; }, 1000},
     // Runs that end in the middle of a byte and rows that repeat the one above.
-    {"vertical stripes", [](int x, int) -> std::uint8_t { return (x / 3) % 16; }, 4000},
+    {"vertical stripes", [](int x, int) -> std::uint8_t { return (x / 3) % 16; }, 1000},
     // Rows that differ from each other but are runs inside.
-    {"horizontal bands", [](int, int y) -> std::uint8_t { return (y / 2) % 16; }, 4000},
-    // A dither: the byte before never repeats, the row above never either.
-    {"checkerboard", [](int x, int y) -> std::uint8_t { return ((x + y) & 1) ? 9 : 4; }, 16000},
+    {"horizontal bands", [](int, int y) -> std::uint8_t { return (y / 2) % 16; }, 1800},
+    // A dither: the byte before never repeats, nor the row above; two rows up does.
+    {"checkerboard", [](int x, int y) -> std::uint8_t { return ((x + y) & 1) ? 9 : 4; }, 1300},
     // A fill pattern's hatch: repeats only 8 pixels across or 8 rows up.
-    {"hatch", [](int x, int y) -> std::uint8_t { return (x + 3 * y) % 8 < 2 ? 14 : 1; }, 4000},
+    {"hatch", [](int x, int y) -> std::uint8_t { return (x + 3 * y) % 8 < 2 ? 14 : 1; }, 2000},
     // Bars and outlines on a background, as a chart is drawn.
     {"blocks",
      [](int x, int y) -> std::uint8_t {
          if (x % 80 == 0 || y % 50 == 0) return 15;
          return (x / 80 + y / 50) % 2 ? 1 : 0;
      },
-     6000},
-    {"noise", Noise, 130000},
+     1000},
+    {"noise", Noise, 115000},
     // Every pixel value in the last column and the last row: nothing is
     // dropped at the edges.
     {"edges",
@@ -76,7 +77,7 @@ const PictureCase kPictures[] = {
              return static_cast<std::uint8_t>((x + y) % 16);
          return 2;
      },
-     4000},
+     2000},
 };
 
 class PngEncoderTest : public ::testing::TestWithParam<PictureCase> {

@@ -227,10 +227,17 @@ TEST_P(PtyExchange, ModeChosenAndKeysKept) {
         if (std::string(played.mode) == "kitty") {
             // The chart's own PNG file, in chunks, and so not much bigger.
             const std::size_t start = image - std::string(played.image).size();
-            const std::size_t end = terminal.WaitForOutput("m=0;", start);
-            ASSERT_NE(end, std::string::npos);
-            const std::size_t last = terminal.WaitForOutput("\033\\", end);
+            // It ends with the chunk marked m=0, or with the first when the
+            // PNG fits in one chunk.
+            std::size_t last = terminal.WaitForOutput("\033\\", start);
             ASSERT_NE(last, std::string::npos);
+            const std::size_t control = terminal.output().find(';', start);
+            if (terminal.output().substr(start, control - start).find("m=1") != std::string::npos) {
+                const std::size_t end = terminal.WaitForOutput("m=0;", start);
+                ASSERT_NE(end, std::string::npos);
+                last = terminal.WaitForOutput("\033\\", end);
+                ASSERT_NE(last, std::string::npos);
+            }
             const std::string sent = terminal.output().substr(start, last - start);
             const std::vector<std::uint8_t> png = KittyPayload(sent);
             EXPECT_EQ(std::string(png.begin(), png.end()), terminal.ExportedPng());
