@@ -2,7 +2,7 @@
 # The install: into a scratch prefix it puts exactly the program, the window
 # program, the manual page, the README and the examples; the page renders
 # without a warning and names every option of --help; the installed charvo
-# runs and finds its window program.
+# runs and finds its window program, and without it names its package.
 # Usage: install_test.sh PATH/TO/charvo (in its build folder)
 set -euo pipefail
 build=$(cd "$(dirname "$1")/.." && pwd)
@@ -54,4 +54,13 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
   "$prefix/bin/charvo" --window 2>&1) || status=$?
 [ "$status" -ne 0 ] || fail "--window without a desktop succeeded"
 grep -q "needs the window program" <<<"$message" && fail "charvo-window not found: $message"
+
+# Without the window program, as when only the package charvo is installed,
+# --window names the package that brings it.
+rm "$prefix/libexec/charvo/charvo-window"
+status=0
+message=$("$prefix/bin/charvo" --window 2>&1) || status=$?
+[ "$status" -eq 2 ] || fail "--window without its program ended with $status"
+grep -qF "install the package charvo-window" <<<"$message" ||
+  fail "--window without its program says: $message"
 echo "install ok: ${#expected[@]} files"
