@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian packages as the distribution would (dpkg-buildpackage
 # on a clean copy of the tree, debian/), fails on any lintian error or
-# warning, then installs charvo alone, runs the installed program, its
-# manual page, an export and a print, and last adds charvo-window and
-# checks that --window finds it.
+# warning, then installs charvo alone and checks that it needs no desktop
+# library, runs the installed program, its manual page, an export and a
+# print (adding charvo-pdf for it), and last adds charvo-window and checks
+# that --window finds it.
 #
 # As root on a machine where no charvo package is installed, the packages
 # go in with dpkg -i and out with dpkg -r; otherwise they are unpacked into
@@ -49,12 +50,21 @@ lintian --pedantic -I -E --fail-on error,warning "$work/charvo_${version}_${arch
   fail "lintian: $(cat "$work/lintian.txt" "$work/lintian.err")"
 grep -E '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
 
+# Everything charvo needs, however deep, is no desktop, sound or D-Bus
+# library: those belong with charvo-window.
 dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Suggests: .*charvo-window' "$work/info" || fail "charvo does not suggest charvo-window"
+depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g; s/|/ /g')
+# shellcheck disable=SC2086 # one package name a word
+apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+  --no-replaces --no-enhances $depends 2>/dev/null | grep -v '^ ' | sort -u >"$work/closure"
+[ -s "$work/closure" ] || fail "apt-cache knows none of charvo's dependencies: $depends"
+desktop='^(libsdl|libx11|libxcb|libxext|libxrender|libwayland|libpulse|libasound|libdbus|libdecor)'
+if grep -E "$desktop" "$work/closure"; then fail "charvo alone brings the libraries above"; fi
 
 # dpkg -i only where it is ours to undo.
 as_root=false
-if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' charvo charvo-window 2>/dev/null |
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' charvo charvo-pdf charvo-window 2>/dev/null |
   grep -q installed; then as_root=true; fi
 install_package() {  # PACKAGE DEB
   if $as_root; then
@@ -67,6 +77,13 @@ install_package() {  # PACKAGE DEB
 prefix="$work/root/usr"
 $as_root && prefix=/usr
 install_package charvo "$deb"
+
+# What the program itself needs is what a batch job needs; the backends on
+# large libraries are plugins.
+readelf -d "$prefix/bin/charvo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed"
+if grep -E '^lib(cairo|chafa|glib|ncurses|tinfo|SDL|X11)' "$work/needed"; then
+  fail "the installed charvo links the libraries above"
+fi
 
 said=$("$prefix/bin/charvo" --version)
 [ "$said" = "charvo $version" ] || fail "the installed charvo says $said"
@@ -82,8 +99,18 @@ examples="$prefix/share/doc/charvo/examples"
   fail "the installed charvo cannot export a chart"
 file "$work/bar.png" | grep -q "PNG image data, 640 x 350" || fail "the export is no chart"
 
-(cd "$work" && "$prefix/bin/charvo" --print-to=bar.pdf --print-mode=3 --paper=a4 \
-  "$examples/BAR") || fail "the installed charvo cannot print a picture"
+# PDF pictures need cairo, whose X11 libraries come only with charvo-pdf:
+# without it the print says which package to install, with it the print is
+# a PDF.
+pdf_print() { (cd "$work" && "$prefix/bin/charvo" --print-to=bar.pdf --print-mode=3 --paper=a4 \
+  "$examples/BAR" 2>&1); }
+status=0
+message=$(pdf_print) || status=$?
+[ "$status" -ne 0 ] || fail "a PDF print without charvo-pdf succeeded"
+grep -q "install the package charvo-pdf" <<<"$message" ||
+  fail "a PDF print without charvo-pdf says: $message"
+install_package charvo-pdf "$work/charvo-pdf_${version}_${arch}.deb"
+pdf_print >/dev/null || fail "the installed charvo cannot print a picture"
 head -c 4 "$work/bar.pdf" | grep -q '%PDF' || fail "the print is no PDF"
 
 # Without charvo-window, --window names the package to install.
