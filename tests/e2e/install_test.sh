@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 expected=(bin/charvo libexec/charvo/charvo-window share/man/man1/charvo.1
   share/doc/charvo/README.md)
 # The shared build's plugins (a static build links them in).
-for plugin in charvo-cairo charvo-terminal; do
+for plugin in charvo-cairo charvo-chafa charvo-terminal; do
   [ -e "$build/src/$plugin.so" ] && expected+=("lib/charvo/$plugin.so")
 done
 for name in BAR HBAR LINE LINE3D PIES STACK3D; do

@@ -678,7 +678,7 @@ void TerminalDisplay::PresentGraphics(const GraphicsFrame& frame) {
 }
 
 terminal::ChafaPresenter& TerminalDisplay::Presenter() {
-    if (!presenter_) presenter_ = std::make_unique<terminal::ChafaPresenter>(environment_);
+    if (!presenter_) presenter_ = terminal::MakeChafaPresenter(environment_);
     return *presenter_;
 }
 
