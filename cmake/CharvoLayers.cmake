@@ -34,12 +34,12 @@ endfunction()
 # the backend's entry points in the program that loads it, charvo or the
 # plugin named by INTO: compiled into it, it wins over the linked form in
 # the layer's archive, which is then left out with the library under it.
-# The static build links the backends in instead.
+# The static and the fuzzing build link the backends in instead.
 set(CHARVO_PLUGIN_LOADERS "" CACHE INTERNAL "")
 set(CHARVO_PLUGINS "" CACHE INTERNAL "")
 function(charvo_plugin name)
   cmake_parse_arguments(PLUGIN "" "LOADER;INTO" "SOURCES;LAYERS" ${ARGN})
-  if(CHARVO_STATIC)
+  if(NOT CHARVO_USE_PLUGINS)
     return()
   endif()
   add_library(${name} MODULE ${PLUGIN_SOURCES})

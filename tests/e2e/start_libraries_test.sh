@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ ! -e "$here/charvo-cairo.so" ]; then
-  echo "SKIP: a static build, which links every library in and loads none"
+  echo "SKIPPED: this build (static or fuzzing) links every library in and loads none"
   exit 77
 fi
 cp "$(dirname "$0")/../../examples/BAR.CVO" "$work/"

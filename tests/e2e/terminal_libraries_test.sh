@@ -6,7 +6,7 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 if [[ ! -e $(dirname "$E2E_CHARVO")/charvo-terminal.so ]]; then
-  echo "SKIPPED: a static build, which links every library in and loads none"
+  echo "SKIPPED: this build (static or fuzzing) links every library in and loads none"
   exit 77
 fi
 

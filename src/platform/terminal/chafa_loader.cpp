@@ -26,7 +26,7 @@ ChartOutput ListedChartOutput(const std::vector<std::string>& environment) {
     return chafa != nullptr ? chafa->listedChartOutput(environment) : ChartOutput::Symbols;
 }
 
-std::unique_ptr<ChafaPresenter> MakeChafaPresenter(const std::vector<std::string>& environment) {
+std::unique_ptr<ChartPresenter> MakeChafaPresenter(const std::vector<std::string>& environment) {
     std::string error;
     const ChafaBackend* chafa = FindChafa(error);
     if (chafa == nullptr)

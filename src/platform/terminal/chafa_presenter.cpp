@@ -280,7 +280,7 @@ ChartOutput ListedChartOutput(const std::vector<std::string>& environment) {
     return listed;
 }
 
-std::unique_ptr<ChafaPresenter> MakeChafaPresenter(const std::vector<std::string>& environment) {
+std::unique_ptr<ChartPresenter> MakeChafaPresenter(const std::vector<std::string>& environment) {
     return std::make_unique<ChafaPresenter>(environment);
 }
 

@@ -98,26 +98,35 @@ ImageGeometry ImageGeometryFor(ChartOutput output, const ImageRoom& room);
 // shows: Kitty, Iterm2 or Sixel images, or else Symbols.
 ChartOutput ListedChartOutput(const std::vector<std::string>& environment);
 
-// Virtual, so that the shared build's terminal display can use one made in
-// libchafa's plugin (MakeChafaPresenter) without linking its code.
-class ChafaPresenter {
+// What the terminal display asks of libchafa for a chart. An interface of
+// its own, all inline, so that the shared build's terminal plugin can hold
+// one made in libchafa's plugin (MakeChafaPresenter) without linking any of
+// libchafa's code.
+class ChartPresenter {
   public:
-    // `environment` picks the terminal's escape sequences for the images.
-    explicit ChafaPresenter(const std::vector<std::string>& environment);
-    virtual ~ChafaPresenter();
-    ChafaPresenter(const ChafaPresenter&) = delete;
-    ChafaPresenter& operator=(const ChafaPresenter&) = delete;
-
+    virtual ~ChartPresenter() = default;
     // The frame as 80x25 cells, row-major. Each PC colour keeps its own
     // terminal colour; a cell that covers two colours gets the block symbol
     // that best splits them.
-    virtual std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours);
-
+    virtual std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours) = 0;
     // The frame as one image for the terminal, to be written with the cursor
     // in the top-left cell. `output` is Sixel, Kitty or Iterm2. Kitty gets
     // the frame as a PNG file (kitty_image.h).
     virtual std::string Image(const GraphicsFrame& frame, ChartOutput output,
-                              const ImageRoom& room);
+                              const ImageRoom& room) = 0;
+};
+
+class ChafaPresenter final : public ChartPresenter {
+  public:
+    // `environment` picks the terminal's escape sequences for the images.
+    explicit ChafaPresenter(const std::vector<std::string>& environment);
+    ~ChafaPresenter() override;
+    ChafaPresenter(const ChafaPresenter&) = delete;
+    ChafaPresenter& operator=(const ChafaPresenter&) = delete;
+
+    std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours) override;
+    std::string Image(const GraphicsFrame& frame, ChartOutput output,
+                      const ImageRoom& room) override;
 
     // Written when leaving an image, before the text comes back: kitty keeps
     // its images above the text until told to delete them.
@@ -132,12 +141,12 @@ class ChafaPresenter {
 // terminal plugin takes it, with ListedChartOutput, from libchafa's own
 // plugin, loaded when first needed (chafa_loader.cpp), and throws
 // std::runtime_error when that cannot be loaded.
-std::unique_ptr<ChafaPresenter> MakeChafaPresenter(const std::vector<std::string>& environment);
+std::unique_ptr<ChartPresenter> MakeChafaPresenter(const std::vector<std::string>& environment);
 
 // libchafa's part as its plugin hands it out (chafa_plugin.cpp).
 struct ChafaBackend {
     ChartOutput (*listedChartOutput)(const std::vector<std::string>& environment);
-    std::unique_ptr<ChafaPresenter> (*makePresenter)(const std::vector<std::string>& environment);
+    std::unique_ptr<ChartPresenter> (*makePresenter)(const std::vector<std::string>& environment);
 };
 
 }  // namespace charvo::terminal
