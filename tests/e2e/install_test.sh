@@ -51,6 +51,12 @@ done
 version=$("$prefix/bin/charvo" --version)
 [[ $version == "charvo "* ]] || fail "the installed charvo says $version"
 
+# A PDF print from the install: the shared build finds its cairo plugin
+# from bin/ in lib/charvo.
+(cd "$work" && "$prefix/bin/charvo" --print-to=bar.pdf --print-mode=3 --paper=a4 \
+  "$prefix/share/doc/charvo/examples/BAR") || fail "the installed charvo cannot print a PDF"
+[ "$(head -c 4 "$work/bar.pdf")" = "%PDF" ] || fail "the installed charvo's print is no PDF"
+
 # With no desktop, the installed window program itself says so: the
 # launcher found it in libexec.
 status=0
