@@ -35,12 +35,8 @@ if grep -E "lib(chafa|glib)|charvo-chafa|libcairo" <<<"$libraries"; then
 fi
 
 e2e_tmux send-keys -t "$E2E_PANE" g
-for _ in $(seq 100); do
-  e2e_screen | grep -q "NAMES" || break
-  sleep 0.1
-done
+e2e_wait_gone "NAMES" || e2e_fail "the Data Screen is still shown after Graph"
 e2e_wait_stable || true
-e2e_screen | grep -q "NAMES" && e2e_fail "the Data Screen is still shown after Graph"
 e2e_screen | grep -q '[▀▄▌▐▖▗▘▝▙▛▜▟▁▂▃▅▆▇█]' || e2e_fail "the chart shows no block symbols"
 libraries=$(loaded)
 grep -q "libchafa" <<<"$libraries" || e2e_fail "the chart did not load libchafa: $libraries"
