@@ -43,6 +43,17 @@ message=$(lonely/charvo --print-to=lonely.pdf --print-mode=3 BAR 2>&1) || status
 [ "$status" -ne 0 ] || fail "a PDF print without the plugin succeeded"
 grep -qF "install the package charvo-pdf" <<<"$message" || fail "the PDF print says: $message"
 [ -e lonely.pdf ] && fail "a PDF print without the plugin left a file"
+# An interactive run with such a printer is refused at start, since a
+# print reports no failure.
+status=0
+message=$(lonely/charvo --headless --keys=- --printer=lonely.pdf BAR 2>&1 </dev/null) || status=$?
+[ "$status" -eq 2 ] || fail "a PDF printer without the plugin ended with $status"
+grep -qF -- "--printer=lonely.pdf: PDF pictures need cairo" <<<"$message" ||
+  fail "a PDF printer without the plugin says: $message"
+grep -qF "install the package charvo-pdf" <<<"$message" || fail "the printer says: $message"
+status=0
+"$charvo" --headless --keys=- --printer=fine.pdf BAR </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" -eq 3 ] || fail "a PDF printer with the plugin ended with $status, not 3 (keys ended)"
 status=0
 message=$(lonely/charvo BAR 2>&1 </dev/null) || status=$?
 [ "$status" -eq 2 ] || fail "the terminal without its plugin ended with $status"
