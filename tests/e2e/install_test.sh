@@ -16,9 +16,11 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 
 expected=(bin/charvo libexec/charvo/charvo-window share/man/man1/charvo.1
   share/doc/charvo/README.md)
-# The shared build's plugins (a static build links them in).
+# The shared build's plugins (a static build links them in), in the
+# libraries' folder the build was configured with.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 for plugin in charvo-cairo charvo-chafa charvo-terminal; do
-  [ -e "$build/src/$plugin.so" ] && expected+=("lib/charvo/$plugin.so")
+  [ -e "$build/src/$plugin.so" ] && expected+=("${libdir:-lib}/charvo/$plugin.so")
 done
 for name in BAR HBAR LINE LINE3D PIES STACK3D; do
   expected+=("share/doc/charvo/examples/$name.CVO" "share/doc/charvo/examples/csv/$name.csv")
@@ -52,7 +54,7 @@ version=$("$prefix/bin/charvo" --version)
 [[ $version == "charvo "* ]] || fail "the installed charvo says $version"
 
 # A PDF print from the install: the shared build finds its cairo plugin
-# from bin/ in lib/charvo.
+# from bin/ in its lib/charvo.
 (cd "$work" && "$prefix/bin/charvo" --print-to=bar.pdf --print-mode=3 --paper=a4 \
   "$prefix/share/doc/charvo/examples/BAR") || fail "the installed charvo cannot print a PDF"
 [ "$(head -c 4 "$work/bar.pdf")" = "%PDF" ] || fail "the installed charvo's print is no PDF"
