@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shared charvo loads the libraries a run does not use only when it
-# uses them: --version and a batch export map no cairo, chafa, glib or
-# ncurses, while a PDF print loads cairo's plugin and still makes its PDF.
+# uses them: --version and a batch export map no cairo, chafa, glib,
+# ncurses or libpng (the program writes PNGs with its own encoder), while
+# a PDF print loads cairo's plugin and still makes its PDF.
 # Where a plugin is missing, the run says what to install.
 # Usage: start_libraries_test.sh PATH/TO/charvo (in its build folder)
 set -euo pipefail
@@ -19,7 +20,7 @@ cd "$work"
 
 # The libraries the dynamic loader opens for one run of charvo ARGS...
 loaded() { LD_DEBUG=files "$charvo" "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\).*/\1/p' | sort -u; }
-unused='lib(cairo|chafa|glib|gobject|ncurses|tinfo|pixman|fontconfig|freetype|X11|xcb)'
+unused='lib(cairo|chafa|glib|gobject|ncurses|tinfo|png|pixman|fontconfig|freetype|X11|xcb)'
 
 for job in "--version" "--export-png=bar.png BAR"; do
   # shellcheck disable=SC2086 # the job's words
