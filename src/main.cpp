@@ -47,6 +47,18 @@ bool WriteDump(const std::string& path, const charvo::Console& con, std::string*
     return charvo::WriteOutputFile(path, std::span(bytes, dump.size()), error);
 }
 
+// A --printer target whose pictures this machine cannot make (a PDF without
+// the cairo plugin) is refused at start: a print does not report its
+// failures, so the user would otherwise never learn why no PDF came.
+std::string PrinterProblem(const charvo::CommandLine& cl) {
+    if (!cl.printer || cl.printer->starts_with('|')) return {};
+    const std::optional<charvo::PaperFormat> format = charvo::PaperFormatOf(*cl.printer);
+    if (!format) return {};
+    const std::string problem = charvo::PaperPictureProblem(*format);
+    return problem.empty() ? problem
+                           : "--printer=" + charvo::EscapeForMessage(*cl.printer) + ": " + problem;
+}
+
 void UsePrinter(charvo::Program& p, const charvo::CommandLine& cl) {
     if (cl.printer)
         p.printer = charvo::MakePrintTarget(*cl.printer, p.directory,
@@ -218,5 +230,6 @@ int main(int argc, char** argv) {
     }
     if (charvo::IsBatchJob(cl)) return RunBatch(cl);
     if (cl.window) return RunWindow(cl, argv);
+    if (const std::string problem = PrinterProblem(cl); !problem.empty()) return Fail(problem);
     return cl.headless ? RunHeadless(cl) : RunTerminal(cl);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/png/png_encoder.h"
+#include "platform/png/png_reader.h"
 #include "platform/png/png_writer.h"
 
 namespace charvo {

@@ -347,7 +347,12 @@ class DocumentJob {
         const std::vector<std::uint8_t> bytes =
             print ? PrintOutput(frame, s.chart.BackgroundColor, output)
                   : EncodePng(frame, job_.scale);
-        if (bytes.empty()) return "the picture of the printed page cannot be made";
+        if (bytes.empty()) {
+            const std::optional<PaperFormat> format = PaperFormatOf(output);
+            const std::string problem = format ? PaperPictureProblem(*format) : std::string();
+            return "the picture of the printed page cannot be made" +
+                   (problem.empty() ? problem : ": " + problem);
+        }
         if (!Write(output, bytes, fresh, &error)) return EscapeForMessage(error);
         return std::nullopt;
     }

@@ -44,11 +44,7 @@ graph_and_back() {
     data_colours=$(e2e_coloured_screen)
 
     e2e_tmux send-keys -t "$E2E_PANE" g
-    local i
-    for i in $(seq 100); do
-        e2e_screen | grep -q "NAMES" || break
-        sleep 0.1
-    done
+    e2e_wait_gone "NAMES" || true
     e2e_wait_stable || true
     e2e_screen | grep -q "NAMES" && e2e_fail "the Data Screen is still shown after Graph"
     e2e_screen | grep -qF "║" && e2e_fail "the window frame is still shown after Graph"

@@ -2,7 +2,7 @@
 # The install: into a scratch prefix it puts exactly the program, the window
 # program, the manual page, the README and the examples; the page renders
 # without a warning and names every option of --help; the installed charvo
-# runs and finds its window program.
+# runs and finds its window program, and without it names its package.
 # Usage: install_test.sh PATH/TO/charvo (in its build folder)
 set -euo pipefail
 build=$(cd "$(dirname "$1")/.." && pwd)
@@ -16,6 +16,12 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 
 expected=(bin/charvo libexec/charvo/charvo-window share/man/man1/charvo.1
   share/doc/charvo/README.md)
+# The shared build's plugins (a static build links them in), in the
+# libraries' folder the build was configured with.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+for plugin in charvo-cairo charvo-chafa charvo-terminal; do
+  [ -e "$build/src/$plugin.so" ] && expected+=("${libdir:-lib}/charvo/$plugin.so")
+done
 for name in BAR HBAR LINE LINE3D PIES STACK3D; do
   expected+=("share/doc/charvo/examples/$name.CVO" "share/doc/charvo/examples/csv/$name.csv")
 done
@@ -47,6 +53,12 @@ done
 version=$("$prefix/bin/charvo" --version)
 [[ $version == "charvo "* ]] || fail "the installed charvo says $version"
 
+# A PDF print from the install: the shared build finds its cairo plugin
+# from bin/ in its lib/charvo.
+(cd "$work" && "$prefix/bin/charvo" --print-to=bar.pdf --print-mode=3 --paper=a4 \
+  "$prefix/share/doc/charvo/examples/BAR") || fail "the installed charvo cannot print a PDF"
+[ "$(head -c 4 "$work/bar.pdf")" = "%PDF" ] || fail "the installed charvo's print is no PDF"
+
 # With no desktop, the installed window program itself says so: the
 # launcher found it in libexec.
 status=0
@@ -54,4 +66,13 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
   "$prefix/bin/charvo" --window 2>&1) || status=$?
 [ "$status" -ne 0 ] || fail "--window without a desktop succeeded"
 grep -q "needs the window program" <<<"$message" && fail "charvo-window not found: $message"
+
+# Without the window program, as when only the package charvo is installed,
+# --window names the package that brings it.
+rm "$prefix/libexec/charvo/charvo-window"
+status=0
+message=$("$prefix/bin/charvo" --window 2>&1) || status=$?
+[ "$status" -eq 2 ] || fail "--window without its program ended with $status"
+grep -qF "install the package charvo-window" <<<"$message" ||
+  fail "--window without its program says: $message"
 echo "install ok: ${#expected[@]} files"

@@ -19,10 +19,7 @@ e2e_go
 e2e_wait_text "Graph"
 e2e_wait_stable || true
 e2e_tmux send-keys -t "$E2E_PANE" g
-for i in $(seq 100); do
-    e2e_screen | grep -q "Graph" || break
-    sleep 0.1
-done
+e2e_wait_gone "Graph" || true
 e2e_wait_stable || true
 e2e_screen >"$E2E_WORK/cells.txt"
 

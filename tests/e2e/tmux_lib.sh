@@ -135,6 +135,17 @@ e2e_wait_text() {
     e2e_fail "'$1' never appeared"
 }
 
+# e2e_wait_gone TEXT: waits until TEXT is nowhere in the pane (as when a
+# chart replaces a screen); returns 1 if it is still there after 10 s.
+e2e_wait_gone() {
+    local i
+    for i in $(seq 100); do
+        e2e_screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # e2e_wait_change BEFORE: waits until the pane differs from BEFORE.
 e2e_wait_change() {
     local i

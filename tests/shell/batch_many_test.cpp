@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/graphics_frame.h"
-#include "platform/png/png_writer.h"
+#include "platform/png/png_reader.h"
 #include "support/child_process.h"
 #include "support/doc_builder.h"
 #include "support/headless_run.h"

@@ -8,7 +8,7 @@
 
 #include "charts/graphics_screen.h"
 #include "document/chart_data.h"
-#include "platform/png/png_writer.h"
+#include "platform/png/png_reader.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
 #include "support/doc_builder.h"

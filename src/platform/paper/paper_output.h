@@ -31,6 +31,10 @@ PaperSize LocalePaperSize();
 // Empty when the picture cannot be made.
 std::vector<std::uint8_t> PaperPicture(std::span<const PaperPage> pages, PaperFormat format);
 
+// Why pictures of `format` cannot be made on this machine (a PDF needs the
+// cairo plugin of the shared build), in one line; empty when they can.
+std::string PaperPictureProblem(PaperFormat format);
+
 // The stream's pages as a picture.
 std::vector<std::uint8_t> PrintStreamPicture(std::span<const std::uint8_t> stream, PaperSize paper,
                                              PaperFormat format);

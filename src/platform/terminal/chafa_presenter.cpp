@@ -19,10 +19,8 @@ namespace charvo::terminal {
 
 namespace {
 
-constexpr int kSixelBand = 6;       // a sixel draws six pixel rows at a time
 constexpr int kFrameCellWidth = 8;  // the frame over 80x25 cells: 8x14 pixels each
 constexpr int kFrameCellHeight = 14;
-constexpr char32_t kFullBlock = U'\u2588';
 constexpr int kSymbolPixels = 8;  // chafa's symbols are 8x8 pixels
 
 // Row `row` of `rows` rows that stand for the frame's 350. Each takes the
@@ -58,11 +56,6 @@ ChafaTermInfo* DetectTerminal(const std::vector<std::string>& environment) {
     return chafa_term_db_detect(chafa_term_db_get_default(), env.pointers.data());
 }
 
-bool HasEntry(const std::vector<std::string>& environment, std::string_view prefix) {
-    return std::any_of(environment.begin(), environment.end(),
-                       [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-}
-
 // Without answers, what libchafa's list says the terminal type shows.
 ChartOutput ListedOutput(ChafaTermInfo* term) {
     if (chafa_term_info_have_seq(term, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
@@ -86,14 +79,6 @@ std::array<RgbColour, 16> InkColours(const GraphicsFrame& frame) {
         colours[entry] = ink ? RgbColour{0xFF, 0xFF, 0xFF} : RgbColour{0, 0, 0};
     }
     return colours;
-}
-
-// A sixel chart needs its 16 colours at once.
-constexpr int kChartColours = 16;
-
-// Cell sizes outside these are taken for a terminal that reports nonsense.
-bool PlausibleCell(CellPixels cell) {
-    return cell.width >= 4 && cell.width <= 64 && cell.height >= kSixelBand && cell.height <= 128;
 }
 
 RgbColour Unpacked(std::uint32_t packed) {
@@ -141,174 +126,7 @@ std::string Sequence(ChafaTermInfo* term, ChafaTermSeq seq) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
-// A block symbol and the one that draws the other part of the cell.
-struct InverseSymbols {
-    char32_t symbol;
-    char32_t inverse;
-};
-constexpr InverseSymbols kInverses[] = {
-    {U' ', kFullBlock},     {U'\u2580', U'\u2584'},  // upper and lower half
-    {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},  // left and right half; quadrants
-    {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'},
-};
-
-std::optional<char32_t> InverseOf(char32_t symbol) {
-    for (const InverseSymbols& pair : kInverses) {
-        if (pair.symbol == symbol) return pair.inverse;
-        if (pair.inverse == symbol) return pair.symbol;
-    }
-    return std::nullopt;
-}
-
-// The symbol among those with an inverse closest to `symbol`: an eighth
-// block becomes blank, a half or full, a line becomes blank.
-char32_t WithInverse(char32_t symbol) {
-    if (InverseOf(symbol)) return symbol;
-    auto byEighths = [](int eighths, char32_t half) {
-        return eighths <= 2 ? U' ' : eighths <= 5 ? half : kFullBlock;
-    };
-    if (symbol >= U'\u2581' && symbol <= U'\u2587') {  // lower eighths
-        return byEighths(static_cast<int>(symbol - U'\u2580'), U'\u2584');
-    }
-    if (symbol >= U'\u2589' && symbol <= U'\u258F') {  // left eighths
-        return byEighths(static_cast<int>(U'\u2590' - symbol), U'\u258C');
-    }
-    return U' ';
-}
-
-// The three-quadrant blocks, which cover more of the cell than they leave.
-bool MostlyForeground(char32_t symbol) {
-    return symbol == U'\u2599' || symbol == U'\u259B' || symbol == U'\u259C' ||
-           symbol == U'\u259F' || symbol == kFullBlock;
-}
-
 }  // namespace
-
-namespace {
-
-std::size_t DigitsEnd(std::string_view text, std::size_t from) {
-    while (from < text.size() && text[from] >= '0' && text[from] <= '9')
-        ++from;
-    return from;
-}
-
-// A colour definition "#n;2;r;g;b" starting at `i`: its n and where it
-// ends. Nothing for a plain "#n", which only picks colour n, or anything else.
-struct ColourDefinition {
-    int number = 0;
-    std::size_t end = 0;
-};
-std::optional<ColourDefinition> ColourDefinitionAt(std::string_view sixel, std::size_t i) {
-    if (sixel[i] != '#') return std::nullopt;
-    const std::size_t numberEnd = DigitsEnd(sixel, i + 1);
-    if (numberEnd == i + 1 || sixel.substr(numberEnd, 3) != ";2;") return std::nullopt;
-    std::size_t end = numberEnd + 3;
-    for (int part = 0; part < 3; ++part) {
-        end = DigitsEnd(sixel, end);
-        if (part < 2 && end < sixel.size() && sixel[end] == ';') ++end;
-    }
-    return ColourDefinition{std::stoi(std::string(sixel.substr(i + 1, numberEnd - i - 1))), end};
-}
-
-}  // namespace
-
-std::string SetSixelPalette(std::string_view sixel, const std::array<RgbColour, 16>& colours) {
-    std::string out;
-    out.reserve(sixel.size());
-    auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
-    std::size_t i = 0;
-    while (i < sixel.size()) {
-        const std::optional<ColourDefinition> d = ColourDefinitionAt(sixel, i);
-        if (d && d->number < 16) {
-            const RgbColour c = colours[static_cast<std::size_t>(d->number)];
-            out += "#" + std::to_string(d->number) + ";2;" + percent(c.r) + ";" + percent(c.g) +
-                   ";" + percent(c.b);
-            i = d->end;
-            continue;
-        }
-        out += sixel[i++];
-    }
-    return out;
-}
-
-void FitDarkBackground(SymbolCell& cell) {
-    if (cell.background < 8) return;
-    cell.character = WithInverse(cell.character);
-    if (cell.foreground < 8) {
-        cell.character = *InverseOf(cell.character);
-        std::swap(cell.foreground, cell.background);
-        return;
-    }
-    // Two bright colours: the one that covers more fills the cell.
-    if (!MostlyForeground(cell.character)) cell.foreground = cell.background;
-    cell.character = kFullBlock;
-    cell.background = 0;
-}
-
-bool InsideMultiplexer(const std::vector<std::string>& environment) {
-    return HasEntry(environment, "TMUX=") || HasEntry(environment, "STY=") ||
-           HasEntry(environment, "TERM=screen") || HasEntry(environment, "TERM=tmux");
-}
-
-bool AsksTerminal(TerminalGraphics requested, const std::vector<std::string>& environment) {
-    return requested == TerminalGraphics::Sixel ||
-           (requested == TerminalGraphics::Auto && !InsideMultiplexer(environment));
-}
-
-ChartOutput ChooseChartOutput(TerminalGraphics requested,
-                              const std::vector<std::string>& environment,
-                              const TerminalAnswers* answers) {
-    switch (requested) {
-        case TerminalGraphics::Sixel:
-            return ChartOutput::Sixel;
-        case TerminalGraphics::Kitty:
-            return ChartOutput::Kitty;
-        case TerminalGraphics::Symbols:
-            return ChartOutput::Symbols;
-        case TerminalGraphics::Auto:
-            break;
-    }
-    if (InsideMultiplexer(environment)) return ChartOutput::Symbols;
-    ChafaTermInfo* term = DetectTerminal(environment);
-    const ChartOutput listed = ListedOutput(term);
-    chafa_term_info_unref(term);
-    const bool answered = answers != nullptr && answers->primaryAttributes;
-    if (answers != nullptr && answers->kitty) return ChartOutput::Kitty;
-    if (listed == ChartOutput::Iterm2) return ChartOutput::Iterm2;
-    if (answered) {
-        const bool enoughColours =
-            answers->colourRegisters == 0 || answers->colourRegisters >= kChartColours;
-        return answers->sixel && enoughColours ? ChartOutput::Sixel : ChartOutput::Symbols;
-    }
-    return listed;
-}
-
-ImageGeometry ImageGeometryFor(ChartOutput output, const ImageRoom& room) {
-    if (output != ChartOutput::Sixel) {
-        return {GraphicsFrame::kWidth, GraphicsFrame::kHeight, false};
-    }
-    const int padded = (GraphicsFrame::kHeight + kSixelBand - 1) / kSixelBand * kSixelBand;
-    ImageGeometry geometry{GraphicsFrame::kWidth, padded, false};
-    if (PlausibleCell(room.cell)) {
-        const int rows = std::max(room.windowRows, kScreenRows);
-        geometry = {
-            kScreenColumns * room.cell.width,
-            std::min(kScreenRows * room.cell.height, (rows - 1) * room.cell.height + kSixelBand),
-            true};
-    }
-    const PixelSize limit = room.sixelLimit;
-    if (limit.width > 0 && limit.height > 0 &&
-        (geometry.width > limit.width || geometry.height > limit.height)) {
-        const int width = geometry.width;
-        const int height = geometry.scaled ? geometry.height : GraphicsFrame::kHeight;
-        const double shrink =
-            std::min({1.0, double(limit.width) / width, double(limit.height) / height});
-        geometry = {std::max(1, int(width * shrink)), std::max(kSixelBand, int(height * shrink)),
-                    true};
-    }
-    if (geometry.scaled) geometry.height = geometry.height / kSixelBand * kSixelBand;
-    return geometry;
-}
 
 struct ChafaPresenter::Impl {
     ChafaTermInfo* term = nullptr;
@@ -455,6 +273,17 @@ std::array<RgbColour, 16> ChafaPresenter::Impl::EntryColours(const GraphicsFrame
     return colours;
 }
 
+ChartOutput ListedChartOutput(const std::vector<std::string>& environment) {
+    ChafaTermInfo* term = DetectTerminal(environment);
+    const ChartOutput listed = ListedOutput(term);
+    chafa_term_info_unref(term);
+    return listed;
+}
+
+std::unique_ptr<ChartPresenter> MakeChafaPresenter(const std::vector<std::string>& environment) {
+    return std::make_unique<ChafaPresenter>(environment);
+}
+
 std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output,
                                   const ImageRoom& room) {
     if (output == ChartOutput::Symbols) throw std::logic_error("symbols are not an image");
@@ -512,10 +341,6 @@ std::string ChafaPresenter::Image(const GraphicsFrame& frame, ChartOutput output
     // leaves the cursor alone; the terminal's default comes back after it.
     return Sequence(impl_->term, CHAFA_TERM_SEQ_DISABLE_SIXEL_SCROLLING) + image +
            Sequence(impl_->term, CHAFA_TERM_SEQ_ENABLE_SIXEL_SCROLLING);
-}
-
-std::string ChafaPresenter::ImageRemoval(ChartOutput output) {
-    return output == ChartOutput::Kitty ? KittyChartRemoval() : "";
 }
 
 }  // namespace charvo::terminal

@@ -1,7 +1,8 @@
 // The chart in a terminal, made with libchafa: as an image where the terminal
 // can show one (sixel, kitty, iTerm2), otherwise as 80x25 cells of block
 // symbols in the 16 colours. Only chafa_presenter.cpp sees <chafa.h>; the
-// terminal display decides when to show what this makes.
+// rest (chart_output.cpp) works without it. The terminal display decides
+// when to show what this makes.
 #pragma once
 
 #include <array>
@@ -17,6 +18,9 @@
 namespace charvo::terminal {
 
 enum class ChartOutput { Symbols, Sixel, Kitty, Iterm2 };
+
+constexpr int kSixelBand = 6;  // a sixel draws six pixel rows at a time
+constexpr char32_t kFullBlock = U'\u2588';
 
 // Inside tmux or screen (their image passthrough is not reliable).
 bool InsideMultiplexer(const std::vector<std::string>& environment);
@@ -90,23 +94,39 @@ struct ImageGeometry {
 // at the frame's own size.
 ImageGeometry ImageGeometryFor(ChartOutput output, const ImageRoom& room);
 
-class ChafaPresenter {
-  public:
-    // `environment` picks the terminal's escape sequences for the images.
-    explicit ChafaPresenter(const std::vector<std::string>& environment);
-    ~ChafaPresenter();
-    ChafaPresenter(const ChafaPresenter&) = delete;
-    ChafaPresenter& operator=(const ChafaPresenter&) = delete;
+// What libchafa's list of terminals says the terminal of `environment`
+// shows: Kitty, Iterm2 or Sixel images, or else Symbols.
+ChartOutput ListedChartOutput(const std::vector<std::string>& environment);
 
+// What the terminal display asks of libchafa for a chart. An interface of
+// its own, all inline, so that the shared build's terminal plugin can hold
+// one made in libchafa's plugin (MakeChafaPresenter) without linking any of
+// libchafa's code.
+class ChartPresenter {
+  public:
+    virtual ~ChartPresenter() = default;
     // The frame as 80x25 cells, row-major. Each PC colour keeps its own
     // terminal colour; a cell that covers two colours gets the block symbol
     // that best splits them.
-    std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours);
-
+    virtual std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours) = 0;
     // The frame as one image for the terminal, to be written with the cursor
     // in the top-left cell. `output` is Sixel, Kitty or Iterm2. Kitty gets
     // the frame as a PNG file (kitty_image.h).
-    std::string Image(const GraphicsFrame& frame, ChartOutput output, const ImageRoom& room);
+    virtual std::string Image(const GraphicsFrame& frame, ChartOutput output,
+                              const ImageRoom& room) = 0;
+};
+
+class ChafaPresenter final : public ChartPresenter {
+  public:
+    // `environment` picks the terminal's escape sequences for the images.
+    explicit ChafaPresenter(const std::vector<std::string>& environment);
+    ~ChafaPresenter() override;
+    ChafaPresenter(const ChafaPresenter&) = delete;
+    ChafaPresenter& operator=(const ChafaPresenter&) = delete;
+
+    std::vector<SymbolCell> Symbols(const GraphicsFrame& frame, SymbolColours colours) override;
+    std::string Image(const GraphicsFrame& frame, ChartOutput output,
+                      const ImageRoom& room) override;
 
     // Written when leaving an image, before the text comes back: kitty keeps
     // its images above the text until told to delete them.
@@ -115,6 +135,18 @@ class ChafaPresenter {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// A presenter for the terminal of `environment`. In the shared build the
+// terminal plugin takes it, with ListedChartOutput, from libchafa's own
+// plugin, loaded when first needed (chafa_loader.cpp), and throws
+// std::runtime_error when that cannot be loaded.
+std::unique_ptr<ChartPresenter> MakeChafaPresenter(const std::vector<std::string>& environment);
+
+// libchafa's part as its plugin hands it out (chafa_plugin.cpp).
+struct ChafaBackend {
+    ChartOutput (*listedChartOutput)(const std::vector<std::string>& environment);
+    std::unique_ptr<ChartPresenter> (*makePresenter)(const std::vector<std::string>& environment);
 };
 
 }  // namespace charvo::terminal

@@ -387,7 +387,7 @@ class TerminalDisplay : public Display {
     void DrawRows(bool all);
     void PlaceCursor();
     void HideCursorForChart();
-    terminal::ChafaPresenter& Presenter();
+    terminal::ChartPresenter& Presenter();
     void DrawChart();
     void DrawSymbols();
     void DrawImage();
@@ -427,7 +427,7 @@ class TerminalDisplay : public Display {
     terminal::ChartOutput chartOutput_ = terminal::ChartOutput::Symbols;
     terminal::SymbolColours symbolColours_ = terminal::SymbolColours::SixteenOnEight;
     bool brightBackgrounds_ = false;
-    std::unique_ptr<terminal::ChafaPresenter> presenter_;
+    std::unique_ptr<terminal::ChartPresenter> presenter_;
     std::unique_ptr<GraphicsFrame> frame_;
     bool graphicsShown_ = false;
     bool chartOnScreen_ = false;
@@ -677,8 +677,8 @@ void TerminalDisplay::PresentGraphics(const GraphicsFrame& frame) {
     DrawChart();
 }
 
-terminal::ChafaPresenter& TerminalDisplay::Presenter() {
-    if (!presenter_) presenter_ = std::make_unique<terminal::ChafaPresenter>(environment_);
+terminal::ChartPresenter& TerminalDisplay::Presenter() {
+    if (!presenter_) presenter_ = terminal::MakeChafaPresenter(environment_);
     return *presenter_;
 }
 

@@ -20,4 +20,10 @@ enum class TerminalGraphics { Auto, Sixel, Kitty, Symbols };
 // terminal type cannot be used. Only one can be open at a time.
 std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics = TerminalGraphics::Auto);
 
+// The backend as its plugin hands it out to the shared charvo
+// (terminal_plugin.cpp), which then loads ncurses only for a terminal run.
+struct TerminalBackend {
+    std::unique_ptr<Display> (*open)(TerminalGraphics graphics);
+};
+
 }  // namespace charvo

@@ -27,8 +27,13 @@ std::string ExecWindowProgram(char** argv) {
         args.push_back(*arg);
     args.push_back(nullptr);
     ::execv(target.c_str(), args.data());
-    return "--window needs the window program " + EscapeForMessage(target) + " (" +
-           std::strerror(errno) + ")";
+    const int reason = errno;
+    std::string message = "--window needs the window program " + EscapeForMessage(target) + " (" +
+                          std::strerror(reason) + ")";
+    // Packaged, the window program comes apart from charvo: where it is
+    // missing, say which package brings it.
+    if (reason == ENOENT) message += ": install the package " CHARVO_WINDOW_PACKAGE;
+    return message;
 }
 
 }  // namespace charvo

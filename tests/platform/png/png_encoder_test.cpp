@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 
+#include "platform/png/png_reader.h"
 #include "platform/png/png_writer.h"
 
 namespace charvo {

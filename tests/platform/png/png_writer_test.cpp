@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/png/png_reader.h"
+
 namespace charvo {
 namespace {
 

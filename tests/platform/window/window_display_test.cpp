@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fonts/font_data.h"
-#include "platform/png/png_writer.h"
+#include "platform/png/png_reader.h"
 #include "support/doc_builder.h"
 #include "support/headless_run.h"
 
