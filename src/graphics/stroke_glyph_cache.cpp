@@ -34,8 +34,10 @@ StrokeGlyphCache::Face& StrokeGlyphCache::FaceFor(int font, int charsize, bool v
     const int size = charsize == 0 ? kNaturalSize : charsize;
     const int slot = ((font - 1) * kSizes + (size - 1)) * 2 + (vertical ? 1 : 0);
     if (faceOfSlot_[slot] < 0) {
-        faceOfSlot_[slot] = static_cast<std::int16_t>(faces_.size());
+        // The slot names the face only once it is there: out of memory, the
+        // cache stays as it was.
         faces_.emplace_back(kStrokeFonts[font - 1], StrokeFontScale(font, size), vertical);
+        faceOfSlot_[slot] = static_cast<std::int16_t>(faces_.size() - 1);
     }
     return faces_[faceOfSlot_[slot]];
 }
@@ -65,7 +67,6 @@ StrokeGlyphCache::Glyph StrokeGlyphCache::Face::Get(std::uint8_t byte) {
 // into a small bitmap of the glyph, whose rows become the runs.
 void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
     const StrokeGlyph& shape = font_->glyphs[glyph];
-    image.drawn = true;
     image.firstRun = static_cast<std::uint32_t>(runs_.size());
     image.firstOffset = static_cast<std::uint32_t>(offsets_.size());
     std::vector<Vertex> vertices;
@@ -91,7 +92,10 @@ void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
         maxY = std::max(maxY, vertex.y);
         vertices.push_back(vertex);
     }
-    if (maxX < minX) return;  // the blank
+    if (maxX < minX) {  // the blank
+        image.drawn = true;
+        return;
+    }
     image.left = static_cast<std::int16_t>(minX);
     image.top = static_cast<std::int16_t>(minY);
     image.right = static_cast<std::int16_t>(maxX);
@@ -142,6 +146,8 @@ void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
     }
     image.runCount = static_cast<std::uint16_t>(runs_.size() - image.firstRun);
     image.offsetCount = static_cast<std::uint16_t>(offsets_.size() - image.firstOffset);
+    // Drawn only when whole: a glyph cut short by memory is drawn again.
+    image.drawn = true;
 }
 
 }  // namespace charvo

@@ -57,10 +57,13 @@ class Reporter {
           progressAfter_(progressAfter),
           start_(Clock::now()) {}
 
-    void Line(const std::string& text) {
+    void Line(const std::string& text) { Line("", text.c_str()); }
+    // Allocates nothing, so that a document's failure is told even when
+    // memory has run out.
+    void Line(const char* prefix, const char* text) {
         const std::lock_guard lock(mutex_);
         ClearProgress();
-        std::fprintf(stderr, "charvo: %s\n", text.c_str());
+        std::fprintf(stderr, "charvo: %s%s\n", prefix, text);
         ShowProgress();
     }
     void Done() {
@@ -414,6 +417,8 @@ struct BatchPlan {
     std::vector<DocumentName> names;
     std::vector<std::string> outputs;
     std::vector<std::optional<std::string>> failures;
+    std::vector<char> outOfMemory;  // a failure with no room to say it in `failures`
+    std::vector<std::string> prefixes;
     std::vector<bool> runs;      // false: refused before any drawing
     std::vector<char> tried;     // each set by the one worker that took it
     std::vector<char> fresh;     // the name not taken in the output folder at the start
@@ -421,13 +426,20 @@ struct BatchPlan {
 
     std::size_t size() const { return names.size(); }
     // With one document its messages stand alone; with several each says whose.
-    std::string PrefixOf(std::size_t i) const {
-        return size() == 1 ? std::string() : EscapeForMessage(given[i]) + ": ";
+    // Made before the workers start: telling a failure must not allocate.
+    void MakePrefixes() {
+        for (const std::string& name : given)
+            prefixes.push_back(size() == 1 ? std::string() : EscapeForMessage(name) + ": ");
+    }
+    const std::string& PrefixOf(std::size_t i) const { return prefixes[i]; }
+    bool Failed(std::size_t i) const { return failures[i].has_value() || outOfMemory[i] != 0; }
+    const char* FailureOf(std::size_t i) const {
+        return outOfMemory[i] != 0 ? kOutOfMemory : failures[i]->c_str();
     }
     std::size_t Written() const {
         std::size_t written = 0;
         for (std::size_t i = 0; i < size(); ++i)
-            written += tried[i] != 0 && runs[i] && !failures[i] ? 1 : 0;
+            written += tried[i] != 0 && runs[i] && !Failed(i) ? 1 : 0;
         return written;
     }
 };
@@ -456,6 +468,8 @@ BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& here) {
     }
     const std::size_t count = plan.size();
     plan.failures.resize(count);
+    plan.outOfMemory.assign(count, 0);
+    plan.MakePrefixes();
     plan.runs.assign(count, true);
     plan.tried.assign(count, 0);
     plan.fresh.assign(count, 0);
@@ -510,17 +524,27 @@ void RunWorkers(const BatchJob& job, BatchPlan& plan, Reporter& reporter) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         try {
-            DocumentJob documentJob(job, reporter);
+            std::optional<DocumentJob> documentJob(std::in_place, job, reporter);
+            bool cutShort = false;
             for (std::size_t i = next++; i < count && StopSignals::Caught() == 0; i = next++) {
+                // A drawing that ran out of memory may have left its session
+                // half changed: the next document starts on a new one (a
+                // worker that cannot make one leaves its document untried).
+                if (cutShort) {
+                    documentJob.reset();
+                    documentJob.emplace(job, reporter);
+                    cutShort = false;
+                }
                 plan.tried[i] = 1;
                 try {
                     if (plan.runs[i])
-                        plan.failures[i] = documentJob.Run(plan.names[i], plan.outputs[i],
-                                                           plan.PrefixOf(i), plan.fresh[i] != 0);
+                        plan.failures[i] = documentJob->Run(plan.names[i], plan.outputs[i],
+                                                            plan.PrefixOf(i), plan.fresh[i] != 0);
                 } catch (const std::bad_alloc&) {
-                    plan.failures[i] = kOutOfMemory;
+                    plan.outOfMemory[i] = 1;
+                    cutShort = true;
                 }
-                if (plan.failures[i]) reporter.Line(plan.PrefixOf(i) + *plan.failures[i]);
+                if (plan.Failed(i)) reporter.Line(plan.PrefixOf(i).c_str(), plan.FailureOf(i));
                 reporter.Done();
             }
         } catch (const std::bad_alloc&) {
@@ -543,8 +567,8 @@ void RunWorkers(const BatchJob& job, BatchPlan& plan, Reporter& reporter) {
     // Documents no worker could take: every worker ran out of memory.
     for (std::size_t i = 0; i < count && StopSignals::Caught() == 0; ++i) {
         if (plan.tried[i] != 0) continue;
-        plan.failures[i] = kOutOfMemory;
-        reporter.Line(plan.PrefixOf(i) + *plan.failures[i]);
+        plan.outOfMemory[i] = 1;
+        reporter.Line(plan.PrefixOf(i).c_str(), kOutOfMemory);
     }
 }
 
@@ -570,9 +594,9 @@ int RunBatchJob(const BatchJob& job) {
         stop.EndBy(signal);
     }
     reporter.Finish();
-    const bool anyFailed = std::any_of(plan.failures.begin(), plan.failures.end(),
-                                       [](const auto& f) { return f.has_value(); });
-    return anyFailed ? kBatchFailed : 0;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (plan.Failed(i)) return kBatchFailed;
+    return 0;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "fonts/font_data.h"
 #include "graphics/kernel_test_support.h"
+#include "support/failing_allocations.h"
 
 namespace charvo::test {
 namespace {
@@ -396,6 +397,34 @@ TEST_F(KernelTextTest, TextDoesNotDependOnTheTextsWrittenBefore) {
         g.outtextxy(200, 200, text);
         ASSERT_EQ(g.frame().pixels, fresh->frame().pixels)
             << "font " << st.font << " direction " << st.direction << " size " << st.size;
+    }
+}
+
+// A batch worker's kernel draws the next document after one ran out of
+// memory: a text cut short must leave the glyph cache as if never begun.
+TEST_F(KernelTextTest, TextCutShortByMemoryLeavesTheGlyphsWhole) {
+    const std::string text = "Sales 1987";
+    auto fresh = std::make_unique<GraphicsKernel>();
+    int driver = GraphDriver::kEga, mode = GraphDriver::kEgaHiMode;
+    fresh->initgraph(driver, mode, "");
+    fresh->settextstyle(FontId::kTriplex, 0, 4);
+    fresh->outtextxy(100, 100, text);
+    bool whole = false;
+    for (std::size_t allowed = 0; !whole; ++allowed) {
+        auto cut = std::make_unique<GraphicsKernel>();
+        cut->initgraph(driver, mode, "");
+        cut->settextstyle(FontId::kTriplex, 0, 4);
+        {
+            FailingAllocations fail(allowed);
+            try {
+                cut->outtextxy(100, 100, text);
+            } catch (const std::bad_alloc&) {
+            }
+            whole = !fail.Refused();
+        }
+        cut->cleardevice();
+        cut->outtextxy(100, 100, text);
+        ASSERT_EQ(cut->frame().pixels, fresh->frame().pixels) << "cut after " << allowed;
     }
 }
 
