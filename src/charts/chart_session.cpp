@@ -4,11 +4,30 @@
 
 namespace charvo {
 
-ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request) {
+namespace {
+
+ChartOutcome RecordChart(ChartSession& session, ChartUser& user, ChartRequest request) {
     PrepareChartData(session.doc, session.chart);
     if (!EnterGraphics(session.graphics, session.geometry, user)) return ChartOutcome::NoGraphics;
     return DrawChart(session.Context(user, request)) ? ChartOutcome::Drawn
                                                      : ChartOutcome::NoChartType;
+}
+
+}  // namespace
+
+ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request) {
+    session.drawing.ops.clear();
+    session.graphics.Record(&session.drawing, /*drawPixels=*/false);
+    ChartOutcome outcome;
+    try {
+        outcome = RecordChart(session, user, request);
+    } catch (...) {
+        session.graphics.Record(nullptr);
+        throw;
+    }
+    session.graphics.Record(nullptr);
+    Replay(session.drawing, session.graphics);
+    return outcome;
 }
 
 }  // namespace charvo

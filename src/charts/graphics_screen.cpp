@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "charts/horizontal_chart.h"
 #include "charts/pie_chart.h"
@@ -163,6 +164,17 @@ void NegativeStackWarning(ChartContext p) {
     p.user.Beep();
     p.user.WaitAnyKey();
     g.clearviewport();
+}
+
+BarFaces FacesOf(int left, int top, int right, int bottom, int depth) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return {
+        {{{left, top}, {left + depth, top - depth}, {right + depth, top - depth}, {right, top}}},
+        {{{right, top},
+          {right + depth, top - depth},
+          {right + depth, bottom - depth},
+          {right, bottom}}}};
 }
 
 void DrawChartTexts(ChartContext p) {

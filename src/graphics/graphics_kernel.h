@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,9 @@ struct PointType {
 };
 
 struct LineWalk;
+struct DisplayList;
+struct DrawOp;
+enum class DrawCall : std::uint8_t;
 
 // The eight rows of a standard fill pattern 0-11.
 const FillPattern& StandardFillPattern(int pattern);
@@ -175,7 +179,7 @@ class GraphicsKernel {
     void clearviewport();  // fills it with palette entry 0, the background
     void cleardevice();
 
-    void setcolor(int color) { color_ = color & 15; }
+    void setcolor(int color);
     int getcolor() const { return color_; }
     // The background is palette entry 0: setbkcolor makes entry 0 show PC
     // colour `color`. setpalette makes entry `entry` show PC colour `color`
@@ -252,7 +256,35 @@ class GraphicsKernel {
     // character row (14 pixels) and the bottom row comes in as colour 0.
     void ScrollConsoleUp();
 
+    // While a list is given every call from outside the kernel is added to
+    // it (the kernel's calls to itself are not). With drawPixels false the
+    // kernel only records and keeps its settings, drawing nothing: a replay
+    // of the list draws it.
+    void Record(DisplayList* list, bool drawPixels = true);
+    // What the next floodfill fills, as the renderer has just outlined it
+    // (a bar's face, a slice): draws nothing, and tells a recording, so that
+    // a vector replay can fill the shape rather than trace pixels.
+    void OutlinedPolygon(std::span<const PointType> points);
+    void OutlinedSlice(int x, int y, int stangle, int endangle, int xradius, int yradius);
+
   private:
+    // A call as it enters the kernel: recorded when it comes from outside
+    // while a recording is on (then `op` is its entry, for the texts and
+    // points to be added); `skip` when it should draw no pixels.
+    class Call {
+      public:
+        Call(GraphicsKernel& kernel, DrawCall call, std::initializer_list<int> n);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        DrawOp* op = nullptr;
+        bool skip;
+
+      private:
+        GraphicsKernel& kernel_;
+        bool outer_;
+    };
+
     struct Rect {
         std::int64_t x1, y1, x2, y2;  // inclusive, screen coordinates
     };
@@ -328,6 +360,9 @@ class GraphicsKernel {
     int cpX_ = 0;
     int cpY_ = 0;
     StrokeGlyphCache strokeGlyphs_;
+    DisplayList* recording_ = nullptr;
+    bool drawPixels_ = true;
+    bool inCall_ = false;
 
     // Flood fill work space, kept to avoid allocating per fill: one bit per
     // pixel of the area found, and the runs still to look at.

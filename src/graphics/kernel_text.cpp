@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fonts/font_data.h"
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 
 namespace charvo {
@@ -44,6 +45,7 @@ void BlendGlyph(const std::array<std::uint8_t, 8>& glyph, std::uint8_t* cell, st
 }  // namespace
 
 void GraphicsKernel::settextstyle(int font, int direction, int charsize) {
+    const Call call(*this, DrawCall::SetTextStyle, {font, direction, charsize});
     if (font < FontId::kDefault || font > FontId::kSimplex) {
         SetError(GraphResult::kInvalidFontNum);
         font = FontId::kDefault;
@@ -55,6 +57,7 @@ void GraphicsKernel::settextstyle(int font, int direction, int charsize) {
 }
 
 void GraphicsKernel::settextjustify(int horiz, int vert) {
+    const Call call(*this, DrawCall::SetTextJustify, {horiz, vert});
     if (horiz < TextJustify::kLeft || horiz > TextJustify::kRight || vert < TextJustify::kBottom ||
         vert > TextJustify::kTop) {
         SetError(GraphResult::kError);
@@ -102,6 +105,9 @@ int GraphicsKernel::textheight(std::string_view) const {
 // across it, (0, 0) the top left of the first glyph); the justification
 // picks the origin, and vertical text turns (u, v) into (v, -u).
 void GraphicsKernel::outtextxy(int x, int y, std::string_view text) {
+    const Call call(*this, DrawCall::OutTextXY, {x, y});
+    if (call.op != nullptr) call.op->text = text;
+    if (call.skip) return;
     const int width = textwidth(text);
     const TextMetrics m = Metrics();
     const bool vertical = text_.direction == TextDirection::kVertical;
@@ -122,6 +128,8 @@ void GraphicsKernel::outtextxy(int x, int y, std::string_view text) {
 // The current position stops at the ends of the int range instead of
 // overflowing when a text is written out there.
 void GraphicsKernel::outtext(std::string_view text) {
+    const Call call(*this, DrawCall::OutText, {});
+    if (call.op != nullptr) call.op->text = text;
     outtextxy(cpX_, cpY_, text);
     const bool vertical = text_.direction == TextDirection::kVertical;
     auto moved = [](int position, std::int64_t by) {

@@ -16,6 +16,7 @@
 #include "entry/multiple_entry.h"
 #include "files/document_file.h"
 #include "files/file_context.h"
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 #include "menus/help.h"
 #include "menus/menu_context.h"
@@ -49,6 +50,7 @@ struct Program {
     PreparedChart chart;   // the numbers of the chart being drawn
     ChartGeometry geometry;
     GraphicsKernel graphics;
+    DisplayList drawing;  // the chart on the graphics screen, as the kernel's calls
     MainLoopState flags;
     MenuState menus;
     EntryRowMemoryState entry;  // where each Multiple Entry form was left
