@@ -4,11 +4,15 @@
 
 namespace charvo {
 
+bool EnterSessionGraphics(ChartSession& session, ChartUser& user) {
+    PrepareChartData(session.doc, session.chart);
+    return EnterGraphics(session.graphics, session.geometry, user);
+}
+
 namespace {
 
 ChartOutcome RecordChart(ChartSession& session, ChartUser& user, ChartRequest request) {
-    PrepareChartData(session.doc, session.chart);
-    if (!EnterGraphics(session.graphics, session.geometry, user)) return ChartOutcome::NoGraphics;
+    if (!EnterSessionGraphics(session, user)) return ChartOutcome::NoGraphics;
     return DrawChart(session.Context(user, request)) ? ChartOutcome::Drawn
                                                      : ChartOutcome::NoChartType;
 }

@@ -36,6 +36,9 @@ struct ChartSession {
 // user's waits during the drawing (its warnings) see no pixels yet, which
 // is right for a user nobody watches, as a batch job's.
 enum class ChartOutcome { Drawn, NoChartType, NoGraphics };
+// The first two steps: the numbers prepared and the screen entered; false
+// when it cannot be entered (the user has been told).
+bool EnterSessionGraphics(ChartSession& session, ChartUser& user);
 ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request = {});
 
 }  // namespace charvo

@@ -1,5 +1,6 @@
 #include "shell/graph_path.h"
 
+#include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
@@ -27,12 +28,11 @@ ChartRequest RequestFor(const Program& p) {
 }
 
 bool EnterChartScreen(Program& p) {
-    PrepareChartData(p.doc, p.chart);
     // The screen is drawn as it goes (the user sees the warnings on it) and
     // recorded, until the text screen comes back.
     p.drawing.ops.clear();
     p.graphics.Record(&p.drawing);
-    if (!EnterGraphics(p.graphics, p.geometry, p.chartUser)) {
+    if (!EnterSessionGraphics(p.session, p.chartUser)) {
         p.graphics.Record(nullptr);
         return false;
     }
