@@ -12,6 +12,7 @@ packages=(
   xterm mlterm kitty x11-apps xdotool
   gnuplot-nox locales
   libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
+  librsvg2-bin libxml2-utils chromium
   clang-format clang-tidy shellcheck
   clang libclang-rt-dev
   libcsv-dev

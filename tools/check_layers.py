@@ -25,6 +25,7 @@ LAYERS = {
     "platform/png": ["platform"],
     "platform/printer": ["platform"],
     "platform/csv": ["platform"],
+    "platform/svg": ["platform"],
     "platform/paper": ["platform", "platform/printer", "platform/png"],
     "platform/terminal": ["platform", "platform/png"],
     "platform/window": ["platform", "platform/png", "fonts"],
@@ -37,11 +38,12 @@ LAYERS = {
     "print": ["textui", "graphics", "document", "platform", "platform/printer"],
     "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
               "platform", "platform/png", "platform/printer", "platform/csv", "platform/paper",
-              "fonts"],
+              "platform/svg", "fonts"],
     # main.cpp, the entry point: everything, every backend included
     ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
           "document", "platform", "platform/headless", "platform/png", "platform/printer",
-          "platform/terminal", "platform/window", "platform/csv", "platform/paper", "fonts"],
+          "platform/terminal", "platform/window", "platform/csv", "platform/paper", "platform/svg",
+          "fonts"],
 }
 
 # Both forms: '"' or '<', then the name.

@@ -2,9 +2,7 @@
 
 namespace charvo {
 
-namespace {
-
-void ReplayOp(const DrawOp& op, GraphicsKernel& g) {
+void ReplayCall(const DrawOp& op, GraphicsKernel& g) {
     const std::array<int, 6>& n = op.n;
     switch (op.call) {
         case DrawCall::InitGraph: {
@@ -81,11 +79,9 @@ void ReplayOp(const DrawOp& op, GraphicsKernel& g) {
     }
 }
 
-}  // namespace
-
 void Replay(const DisplayList& list, GraphicsKernel& kernel) {
     for (const DrawOp& op : list.ops)
-        ReplayOp(op, kernel);
+        ReplayCall(op, kernel);
 }
 
 }  // namespace charvo

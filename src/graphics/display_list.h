@@ -68,5 +68,7 @@ struct DisplayList {
 // The calls again, in order, on `kernel`. A list that begins with
 // initgraph (as every chart's does) draws the same frame on any kernel.
 void Replay(const DisplayList& list, GraphicsKernel& kernel);
+// One call of a list on `kernel`.
+void ReplayCall(const DrawOp& op, GraphicsKernel& kernel);
 
 }  // namespace charvo

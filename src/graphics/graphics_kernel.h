@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/stroke_glyph_cache.h"
@@ -247,6 +248,15 @@ class GraphicsKernel {
     void outtext(std::string_view text);
     int textwidth(std::string_view text) const;
     int textheight(std::string_view text) const;
+    // What outtextxy(x, y, text) draws with the current settings, in screen
+    // coordinates and before clipping: for a stroked font the strokes the
+    // pixels are walked from, for font 0 the blocks (x, y, width, height)
+    // of its set pixels, row runs of the glyphs.
+    struct TextBlock {
+        int x, y, width, height;
+    };
+    void TextShapes(int x, int y, std::string_view text, std::vector<StrokeSegment>& strokes,
+                    std::vector<TextBlock>& blocks);
 
     // The console's character cell on the graphics screen: the 8x14 glyph
     // at (8 * column, 14 * row) of the screen, set pixels in `color`, the
@@ -343,6 +353,8 @@ class GraphicsKernel {
                      int stangle, int endangle, bool whole);
 
     TextMetrics Metrics() const;
+    // Where a text's (0, 0) lands on the screen for outtextxy(x, y, text).
+    std::pair<std::int64_t, std::int64_t> TextOrigin(int x, int y, std::string_view text) const;
     double StrokeScale() const;
     void BitmapText(std::int64_t x, std::int64_t y, std::string_view text);
     void StrokeText(std::int64_t x, std::int64_t y, std::string_view text);

@@ -192,6 +192,9 @@ const OptionRow kOptionRows[] = {
      "--paper=letter|a4", "the sheet of such a picture (default: the locale's)"},
     {"--export-png", Takes::Value, nullptr, "--export-png=FILE NAME [--scale=N]",
      "draw NAME's chart without a screen and write it as PNG,\neach pixel N x N (1 to 8)"},
+    {"--export-svg", Takes::Value, nullptr, "--export-svg=FILE NAME",
+     "draw NAME's chart and write it as SVG: lines, curves and\n"
+     "texts that stay sharp at any size"},
     {"--print-to", Takes::Value, nullptr,
      "--print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME",
      "draw NAME's chart and write the print stream to FILE\n"

@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "document/document_slots.h"
 #include "files/csv_table.h"
+#include "graphics/vector_replay.h"
+#include "platform/cp437.h"
 #include "platform/paper/paper_output.h"
 #include "platform/png/png_encoder.h"
+#include "platform/svg/svg_writer.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
 
@@ -25,6 +29,20 @@ std::optional<std::vector<std::uint8_t>> WritePng(const ChartSession& s,
                                                   const OutputSettings& settings,
                                                   const std::string&) {
     return EncodePng(s.graphics.frame(), settings.scale);
+}
+
+// The chart as shapes, named by its first title (or the first there is).
+VectorPicture ChartPicture(const ChartSession& s) {
+    VectorPicture picture = VectorReplay(s.drawing);
+    for (int t = 1; t <= 3 && picture.title.empty(); ++t)
+        picture.title = Cp437ToUtf8(s.doc[slots::TitleText(Title(t))]);
+    if (picture.title.empty()) picture.title = "Chart";
+    return picture;
+}
+
+std::optional<std::vector<std::uint8_t>> WriteSvg(const ChartSession& s, const OutputSettings&,
+                                                  const std::string&) {
+    return BytesOf(SvgDocument(ChartPicture(s)));
 }
 
 // The print goes out as a confirmed print dialog would send it: the chart
@@ -55,6 +73,7 @@ std::optional<std::vector<std::uint8_t>> WritePrintStream(const ChartSession& s,
 
 const std::array kFormats = {
     OutputFormat{"--export-png", ".png", true, false, true, WritePng, ""},
+    OutputFormat{"--export-svg", ".svg", true, false, false, WriteSvg, ""},
     OutputFormat{"--print-to", ".prn", true, true, false, WritePrintStream,
                  "the picture of the printed page cannot be made"},
     OutputFormat{"--export-csv", ".csv", false, false, false, WriteCsv, ""},

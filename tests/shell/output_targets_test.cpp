@@ -1,4 +1,4 @@
-// Where the real binary's outputs go: --export-png, --print-to, --dump and
+// Where the real binary's outputs go: --export-png, --export-svg, --print-to, --dump and
 // --dump-png into regular files, links, FIFOs, devices, folders, a full
 // disk and past a file size limit. A regular file is replaced whole or not
 // at all, a link is followed, a stream is written in place and never
@@ -28,12 +28,13 @@ const std::vector<std::pair<int, std::string>> kBars = {
     {170, "C"}, {443, "63"}, {444, "57"}, {503, "11"}, {504, "34"}, {803, "Jan"}, {872, "Sales"},
 };
 
-// The two batch jobs, with {} for the target.
+// The batch jobs that draw, with {} for the target.
 struct Job {
     const char* name;
     std::string args;
 };
 const Job kJobs[] = {{"export", "--export-png={} BARS"},
+                     {"svg", "--export-svg={} BARS"},
                      {"print", "--print-to={} --print-mode=3 BARS"}};
 
 std::string For(const Job& job, const std::string& target) {
