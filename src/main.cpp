@@ -73,6 +73,7 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.settings.leftMargin = cl.leftMargin;
     job.settings.topMargin = cl.topMargin;
     job.settings.paper = cl.paper.value_or(charvo::LocalePaperSize());
+    job.settings.sheet = cl.paper;
     job.settings.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);
     return charvo::RunBatchJob(job);

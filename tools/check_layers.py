@@ -26,6 +26,7 @@ LAYERS = {
     "platform/printer": ["platform"],
     "platform/csv": ["platform"],
     "platform/svg": ["platform"],
+    "platform/pdf": ["platform"],
     "platform/paper": ["platform", "platform/printer", "platform/png"],
     "platform/terminal": ["platform", "platform/png"],
     "platform/window": ["platform", "platform/png", "fonts"],
@@ -38,12 +39,12 @@ LAYERS = {
     "print": ["textui", "graphics", "document", "platform", "platform/printer"],
     "shell": ["charts", "print", "files", "entry", "menus", "textui", "graphics", "document",
               "platform", "platform/png", "platform/printer", "platform/csv", "platform/paper",
-              "platform/svg", "fonts"],
+              "platform/svg", "platform/pdf", "fonts"],
     # main.cpp, the entry point: everything, every backend included
     ".": ["shell", "charts", "print", "files", "entry", "menus", "textui", "graphics",
           "document", "platform", "platform/headless", "platform/png", "platform/printer",
           "platform/terminal", "platform/window", "platform/csv", "platform/paper", "platform/svg",
-          "fonts"],
+          "platform/pdf", "fonts"],
 }
 
 # Both forms: '"' or '<', then the name.
@@ -51,10 +52,11 @@ ANY_INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]', re.MULTILINE)
 
 # The machine's libraries each stay inside the one backend layer that wraps
 # them, so that none of their types crosses into the program: a header
-# (the first part of its path, without ".h") -> the layer that may include it.
+# (the first part of its path, without ".h") -> the layer (or layers) that may
+# include it.
 LIBRARIES = {
     "SDL": "platform/window", "SDL2": "platform/window", "X11": "platform/window",
-    "cairo": "platform/paper", "cairo-pdf": "platform/paper",
+    "cairo": ("platform/paper", "platform/pdf"), "cairo-pdf": ("platform/paper", "platform/pdf"),
     "curses": "platform/terminal", "ncurses": "platform/terminal",
     "ncursesw": "platform/terminal", "chafa": "platform/terminal",
     "glib": "platform/terminal",
@@ -98,10 +100,12 @@ def check(src):
             if quoted:
                 continue  # a generated or neighbouring file, not a layer's header
             library = re.split(r"[/.]", header)[0]
-            owner = LIBRARIES.get(library)
-            if owner is not None and owner != layer:
+            owners = LIBRARIES.get(library)
+            if isinstance(owners, str):
+                owners = (owners,)
+            if owners is not None and layer not in owners:
                 problems.append("%s:%d: %s (%s) may not include <%s>, which only %s wraps" %
-                                (relative, line, relative, layer, header, owner))
+                                (relative, line, relative, layer, header, " and ".join(owners)))
     return problems
 
 

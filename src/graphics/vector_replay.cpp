@@ -340,6 +340,7 @@ class Replayer {
         if (!dots.empty()) Add(VectorItem::Kind::Fill, {colour}, clip).path = std::move(dots);
         if (right <= left || text.empty()) return;
         const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
+        ForgetShadow(Cp437ToUtf8(text), left, top);
         VectorItem& found = Add(VectorItem::Kind::Text, {colour}, clip);
         found.text = Cp437ToUtf8(text);
         found.upwards = upwards;
@@ -347,6 +348,17 @@ class Replayer {
         found.y = top;
         found.along = upwards ? bottom - top : right - left;
         found.across = upwards ? right - left : bottom - top;
+    }
+
+    // A text drawn again a few pixels off (the shadow of a 3D chart's note
+    // first): found once, where it is drawn last.
+    void ForgetShadow(const std::string& text, double left, double top) {
+        constexpr double kNear = 8;
+        for (auto it = picture_.items.rbegin(); it != picture_.items.rend(); ++it) {
+            if (it->kind != VectorItem::Kind::Text || it->text != text) continue;
+            if (std::abs(it->x - left) <= kNear && std::abs(it->y - top) <= kNear) it->text.clear();
+            return;
+        }
     }
 
     void ConsoleGlyph(const DrawOp& op) {

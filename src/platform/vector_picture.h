@@ -41,7 +41,8 @@ struct VectorItem {
     enum class Kind : std::uint8_t {
         Fill,    // the path's inside (even-odd) in `paint`
         Stroke,  // the path as a line `width` wide in paint.colour, dashed by `dashes`
-        Text,    // `text` (UTF-8), not drawn but there to be found and selected
+        Text,    // `text` (UTF-8), not drawn but there to be found and selected;
+                 // none when empty
     } kind = Kind::Fill;
     std::vector<PathStep> path;
     VectorPaint paint;

@@ -93,8 +93,8 @@ void CheckCombinations(const CommandLine& cl) {
     if ((cl.printMode || cl.leftMargin || cl.topMargin) && !printed)
         throw UsageError("--print-mode and the margins go with --print-to");
     if (cl.decimal && !cl.importCsv) throw UsageError("--decimal goes with --import-csv");
-    if (cl.paper && !cl.printer && !printed)
-        throw UsageError("--paper goes with --printer or --print-to");
+    if (cl.paper && !cl.printer && !(output && output->format->onPaper))
+        throw UsageError("--paper goes with --printer, --print-to or --export-pdf");
     // The window: an interactive display like the terminal.
     if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
     if (cl.window && batch) throw UsageError("--window goes with no batch job");
@@ -189,12 +189,17 @@ const OptionRow kOptionRows[] = {
      "where print jobs go (default LPT1.PRN, appended); a\n"
      "FILE.pdf or FILE.png gets a picture of the printed page"},
     {"--paper", Takes::Value, [](CommandLine& cl, V v) { cl.paper = Paper(v); },
-     "--paper=letter|a4", "the sheet of such a picture (default: the locale's)"},
+     "--paper=letter|a4",
+     "the sheet of such a picture (default: the locale's), or\n"
+     "of an --export-pdf"},
     {"--export-png", Takes::Value, nullptr, "--export-png=FILE NAME [--scale=N]",
      "draw NAME's chart without a screen and write it as PNG,\neach pixel N x N (1 to 8)"},
     {"--export-svg", Takes::Value, nullptr, "--export-svg=FILE NAME",
      "draw NAME's chart and write it as SVG: lines, curves and\n"
      "texts that stay sharp at any size"},
+    {"--export-pdf", Takes::Value, nullptr, "--export-pdf=FILE NAME [--paper=letter|a4]",
+     "draw NAME's chart and write it as a vector PDF page of\n"
+     "its own size, or across the sheet between margins"},
     {"--print-to", Takes::Value, nullptr,
      "--print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME",
      "draw NAME's chart and write the print stream to FILE\n"

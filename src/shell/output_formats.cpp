@@ -7,6 +7,7 @@
 #include "graphics/vector_replay.h"
 #include "platform/cp437.h"
 #include "platform/paper/paper_output.h"
+#include "platform/pdf/pdf_writer.h"
 #include "platform/png/png_encoder.h"
 #include "platform/svg/svg_writer.h"
 #include "print/print_graph.h"
@@ -45,6 +46,20 @@ std::optional<std::vector<std::uint8_t>> WriteSvg(const ChartSession& s, const O
     return BytesOf(SvgDocument(ChartPicture(s)));
 }
 
+// On the chart's own page, or across a sheet when --paper names one.
+std::optional<std::vector<std::uint8_t>> WritePdf(const ChartSession& s,
+                                                  const OutputSettings& settings,
+                                                  const std::string&) {
+    std::optional<PdfSheet> sheet;
+    if (settings.sheet) {
+        const SheetInches inches = SheetOf(*settings.sheet);
+        sheet = PdfSheet{inches.width * 72, inches.height * 72};
+    }
+    std::vector<std::uint8_t> bytes = PdfDocument(ChartPicture(s), sheet);
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
 // The print goes out as a confirmed print dialog would send it: the chart
 // drawn for the mode (pies turn to their laser form for 3 and 4), then the
 // raster of the whole screen.
@@ -72,11 +87,13 @@ std::optional<std::vector<std::uint8_t>> WritePrintStream(const ChartSession& s,
 }
 
 const std::array kFormats = {
-    OutputFormat{"--export-png", ".png", true, false, true, WritePng, ""},
-    OutputFormat{"--export-svg", ".svg", true, false, false, WriteSvg, ""},
-    OutputFormat{"--print-to", ".prn", true, true, false, WritePrintStream,
+    OutputFormat{"--export-png", ".png", true, false, true, false, WritePng, ""},
+    OutputFormat{"--export-svg", ".svg", true, false, false, false, WriteSvg, ""},
+    OutputFormat{"--export-pdf", ".pdf", true, false, false, true, WritePdf,
+                 "the PDF cannot be made"},
+    OutputFormat{"--print-to", ".prn", true, true, false, true, WritePrintStream,
                  "the picture of the printed page cannot be made"},
-    OutputFormat{"--export-csv", ".csv", false, false, false, WriteCsv, ""},
+    OutputFormat{"--export-csv", ".csv", false, false, false, false, WriteCsv, ""},
 };
 
 }  // namespace

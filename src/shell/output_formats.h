@@ -21,6 +21,7 @@ struct OutputSettings {
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
     PaperSize paper = PaperSize::A4;  // a print picture's sheet
+    std::optional<PaperSize> sheet;   // --paper as given: a PDF's sheet
     int scale = 1;                    // PNGs: each pixel scale x scale
 };
 
@@ -30,6 +31,7 @@ struct OutputFormat {
     bool drawsChart;             // false: made from the document alone
     bool asPrinted;              // drawn as a confirmed print draws it
     bool scaled;                 // takes --scale
+    bool onPaper;                // takes --paper
     // The file's bytes from the session (its chart drawn when drawsChart);
     // nothing when they cannot be made, and `failure` says why.
     std::optional<std::vector<std::uint8_t>> (*write)(const ChartSession& session,

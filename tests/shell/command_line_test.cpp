@@ -95,6 +95,8 @@ TEST(CommandLineTest, PrintOptionsAndTheirUsageErrors) {
 // The sheet of a printed page's picture, and the text screen's picture.
 TEST(CommandLineTest, PaperAndTextPictureOptions) {
     EXPECT_EQ(ParseCommandLine({"--printer=page.pdf", "--paper=Letter"}).paper, PaperSize::Letter);
+    EXPECT_EQ(ParseCommandLine({"--export-pdf=c.pdf", "--paper=letter", "A"}).paper,
+              PaperSize::Letter);
     EXPECT_EQ(ParseCommandLine({"--print-to=p.png", "--print-mode=2", "--paper=a4", "A"}).paper,
               PaperSize::A4);
     EXPECT_EQ(ParseCommandLine({"--printer=page.pdf"}).paper, std::nullopt);
@@ -107,6 +109,8 @@ TEST(CommandLineTest, PaperAndTextPictureOptions) {
         {"--printer=p.pdf", "--paper="},
         {"--paper=a4"},  // nothing is printed
         {"--export-png=a.png", "--paper=a4", "A"},
+        {"--export-svg=a.svg", "--paper=a4", "A"},
+        {"--export-pdf=a.pdf", "--scale=2", "A"},
         {"--dump-text-png=s.png"},  // without --headless
         {"--headless", "--keys=-", "--dump-text-png=s.png", "--scale=9"},
     };

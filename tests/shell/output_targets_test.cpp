@@ -1,4 +1,4 @@
-// Where the real binary's outputs go: --export-png, --export-svg, --print-to, --dump and
+// Where the real binary's outputs go: the exports, --print-to, --dump and
 // --dump-png into regular files, links, FIFOs, devices, folders, a full
 // disk and past a file size limit. A regular file is replaced whole or not
 // at all, a link is followed, a stream is written in place and never
@@ -35,6 +35,7 @@ struct Job {
 };
 const Job kJobs[] = {{"export", "--export-png={} BARS"},
                      {"svg", "--export-svg={} BARS"},
+                     {"pdf", "--export-pdf={} BARS"},
                      {"print", "--print-to={} --print-mode=3 BARS"}};
 
 std::string For(const Job& job, const std::string& target) {

@@ -3,14 +3,19 @@
 against its PNG export: the share of equal pixels at the screen's size and
 at four times it. What may differ is the edges of curves and slanted lines.
 
-    vector_pixels.py svg --binary charvo --match picture_match [--keep DIR]
+    vector_pixels.py svg|pdf --binary charvo --match picture_match [--keep DIR]
 
 svg: rsvg-convert without smoothing, against --export-png (at least 98.5%
 of every document's pixels) and --export-png --scale=4 (94%: enlarged, a
 true slope is a smooth band where the PNG has steps, which is about a
 quarter of a line's pixels, and pies of sixty slices are mostly such
-lines); xmllint accepts every SVG. Exits 77 (skipped) when a renderer is
-missing.
+lines); xmllint accepts every SVG.
+pdf: pdftoppm without smoothing, against --export-png: at least 97% on
+average and 84% for every document (poppler paints every pixel a shape
+touches; a fill is inset to paint its own pixels, but a slanted stroke
+covers one or two pixels a step, so charts of many dashed lines stay near
+85%); pdftotext finds every document's first title. Exits 77 (skipped) when a
+renderer is missing.
 """
 
 import argparse
@@ -29,6 +34,7 @@ import documents  # noqa: E402
 # Smoothing off for every shape: the PNG's pixels are hard-edged.
 CRISP = "* { shape-rendering: crispEdges; }\n"
 THRESHOLDS = {1: 0.985, 4: 0.94}
+PDF_FLOOR, PDF_MEAN = 0.84, 0.97
 
 
 def skip(why):
@@ -100,9 +106,58 @@ def check_svg(args, work, names):
     return 1 if failed else 0
 
 
+def render_pdf(pdf, stem):
+    run(["pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf,
+         stem])
+
+
+def first_title(path):
+    """Line 872 of the document: its first title, in code page 437."""
+    lines = path.read_bytes().split(b"\n")
+    return lines[871].rstrip(b"\r").decode("cp437") if len(lines) > 871 else ""
+
+
+def check_pdf(args, work, names):
+    for tool in ("pdftoppm", "pdftotext"):
+        if shutil.which(tool) is None:
+            skip("%s is not installed (scripts/setup.sh installs it)" % tool)
+    export(args.binary, work, "--export-pdf", "pdf", names)
+    export(args.binary, work, "--export-png", "png1", names)
+    pdfs = sorted((work / "pdf").glob("*.pdf"))
+    pngs = sorted((work / "png1").glob("*.png"))
+    if [p.stem for p in pdfs] != [p.stem for p in pngs] or not pdfs:
+        sys.exit("the PDF export wrote %d files, the PNG export %d" % (len(pdfs), len(pngs)))
+    (work / "r1").mkdir()
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        list(pool.map(lambda p: render_pdf(str(p), str(work / "r1" / p.stem)), pdfs))
+        # In the order written: texts drawn over each other stay whole.
+        texts = list(pool.map(lambda p: run(["pdftotext", "-raw", str(p), "-"]), pdfs))
+    failed = False
+    for pdf, text in zip(pdfs, texts):
+        title = "".join(first_title(work / (pdf.stem + ".CVO")).split())
+        if title and title not in "".join(text.split()):
+            print("  %s: pdftotext does not find the title %r" % (pdf.stem, title))
+            failed = True
+    pairs = [(str(work / "r1" / (p.stem + ".png")), str(work / "png1" / (p.stem + ".png")))
+             for p in pdfs]
+    shares = sorted(compare(args.match, pairs))
+    worst, name = shares[0]
+    mean = sum(s for s, _ in shares) / len(shares)
+    print("pdf: %d documents, worst %s %.4f, mean %.4f, %d at 98%% or more" %
+          (len(shares), name, worst, mean, sum(1 for s, _ in shares if s >= 0.98)))
+    for share, name in shares:
+        if share < PDF_FLOOR:
+            print("  %s: %.4f" % (name, share))
+            failed = True
+    if mean < PDF_MEAN:
+        print("  the mean is below %.2f" % PDF_MEAN)
+        failed = True
+    return 1 if failed else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("format", choices=["svg"])
+    parser.add_argument("format", choices=["svg", "pdf"])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--match", required=True)
     parser.add_argument("--keep", help="keep the pictures in this folder")
@@ -116,7 +171,7 @@ def main():
         for name, doc in documents.corpus_documents():
             (work / (name + ".CVO")).write_bytes(doc.bytes())
             names.append(name)
-        return check_svg(args, work, names)
+        return (check_svg if args.format == "svg" else check_pdf)(args, work, names)
 
 
 if __name__ == "__main__":

@@ -249,6 +249,7 @@ class SvgWriter {
 
     // Over the glyphs, as wide as they are, and not drawn.
     void Text(const VectorItem& item) {
+        if (item.text.empty()) return;
         out_ +=
             "<text xml:space=\"preserve\" fill-opacity=\"0\" font-family=\"monospace\" "
             "font-size=\"";
