@@ -403,7 +403,7 @@ GraphicsKernel::Call::~Call() {
 
 void GraphicsKernel::Record(DisplayList* list, bool drawPixels) {
     recording_ = list;
-    drawPixels_ = list == nullptr || drawPixels;
+    drawPixels_ = drawPixels;
 }
 
 void GraphicsKernel::OutlinedPolygon(std::span<const PointType> points) {

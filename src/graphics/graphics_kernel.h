@@ -268,8 +268,8 @@ class GraphicsKernel {
 
     // While a list is given every call from outside the kernel is added to
     // it (the kernel's calls to itself are not). With drawPixels false the
-    // kernel only records and keeps its settings, drawing nothing: a replay
-    // of the list draws it.
+    // kernel only keeps its settings, drawing nothing: a replay of the list
+    // draws it (or, without a list, the calls only set up what follows).
     void Record(DisplayList* list, bool drawPixels = true);
     // What the next floodfill fills, as the renderer has just outlined it
     // (a bar's face, a slice): draws nothing, and tells a recording, so that

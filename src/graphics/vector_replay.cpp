@@ -45,6 +45,12 @@ class Replayer {
     Replayer() : g_(std::make_unique<GraphicsKernel>()) {}
 
     VectorPicture Run(const DisplayList& list) {
+        // The settings are all the shapes need; the pixels only a fill
+        // nobody described does, to be traced, and the console's scroll.
+        const bool pixels = std::any_of(list.ops.begin(), list.ops.end(), [](const DrawOp& op) {
+            return op.call == DrawCall::ScrollConsoleUp || op.call == DrawCall::FloodFill;
+        });
+        g_->Record(nullptr, pixels);
         for (const DrawOp& op : list.ops) {
             if (!Shapes(op)) ReplayCall(op, *g_);
             if (op.call == DrawCall::FloodFill) told_.reset();

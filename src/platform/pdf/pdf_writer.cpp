@@ -42,39 +42,49 @@ class PdfPainter {
         // then hides them, and a reader still finds them.
         for (const VectorItem& item : p_.items)
             if (item.kind == VectorItem::Kind::Text) Text(item);
+        // One clip for each run of shapes under the same view port.
+        int clip = -1;
+        cairo_save(cr_);
         for (const VectorItem& item : p_.items) {
             if (item.kind == VectorItem::Kind::Text) continue;
-            cairo_save(cr_);
-            if (item.clip >= 0) {
-                const VectorClip& c = p_.clips[static_cast<std::size_t>(item.clip)];
-                cairo_rectangle(cr_, c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
-                cairo_clip(cr_);
+            if (item.clip != clip) {
+                cairo_restore(cr_);
+                cairo_save(cr_);
+                clip = item.clip;
+                if (clip >= 0) {
+                    const VectorClip& c = p_.clips[static_cast<std::size_t>(clip)];
+                    cairo_rectangle(cr_, c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
+                    cairo_clip(cr_);
+                }
             }
-            if (item.kind == VectorItem::Kind::Fill && OnPixelEdges(item.path)) {
-                InsetPath(item.path);
-            } else {
-                Path(item.path);
-            }
-            if (item.kind == VectorItem::Kind::Fill) {
-                Paint(item.paint);
-                cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-                cairo_fill(cr_);
-            } else {
-                SetColour(item.paint.colour);
-                // Half as wide: a viewer that paints every pixel a stroke
-                // touches (poppler without smoothing) paints a line of the
-                // screen's one pixel about one pixel wide, not two.
-                cairo_set_line_width(cr_, item.width * 0.5);
-                if (!item.dashes.empty())
-                    cairo_set_dash(cr_, item.dashes.data(), static_cast<int>(item.dashes.size()),
-                                   item.dashOffset);
-                cairo_stroke(cr_);
-            }
-            cairo_restore(cr_);
+            Shape(item);
         }
+        cairo_restore(cr_);
     }
 
   private:
+    void Shape(const VectorItem& item) {
+        if (item.kind == VectorItem::Kind::Fill && OnPixelEdges(item.path)) {
+            InsetPath(item.path);
+        } else {
+            Path(item.path);
+        }
+        if (item.kind == VectorItem::Kind::Fill) {
+            Paint(item.paint);
+            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr_);
+            return;
+        }
+        SetColour(item.paint.colour);
+        // Half as wide: a viewer that paints every pixel a stroke touches
+        // (poppler without smoothing) paints a line of the screen's one
+        // pixel about one pixel wide, not two.
+        cairo_set_line_width(cr_, item.width * 0.5);
+        cairo_set_dash(cr_, item.dashes.data(), static_cast<int>(item.dashes.size()),
+                       item.dashOffset);
+        cairo_stroke(cr_);
+    }
+
     void SetColour(std::uint8_t entry) {
         const RgbColour c = kPcColours[p_.palette[entry & 15] & 15];
         cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
