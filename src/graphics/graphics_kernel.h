@@ -257,6 +257,9 @@ class GraphicsKernel {
     };
     void TextShapes(int x, int y, std::string_view text, std::vector<StrokeSegment>& strokes,
                     std::vector<TextBlock>& blocks);
+    // Where the text's (0, 0) lands on the screen for outtextxy(x, y, text):
+    // its top left corner, or for vertical text its bottom left one.
+    std::pair<std::int64_t, std::int64_t> TextOrigin(int x, int y, std::string_view text) const;
 
     // The console's character cell on the graphics screen: the 8x14 glyph
     // at (8 * column, 14 * row) of the screen, set pixels in `color`, the
@@ -353,8 +356,7 @@ class GraphicsKernel {
                      int stangle, int endangle, bool whole);
 
     TextMetrics Metrics() const;
-    // Where a text's (0, 0) lands on the screen for outtextxy(x, y, text).
-    std::pair<std::int64_t, std::int64_t> TextOrigin(int x, int y, std::string_view text) const;
+
     double StrokeScale() const;
     void BitmapText(std::int64_t x, std::int64_t y, std::string_view text);
     void StrokeText(std::int64_t x, std::int64_t y, std::string_view text);

@@ -107,6 +107,25 @@ class Replayer {
         return item;
     }
 
+    // A solid line goes on the path of the one before when it looks the
+    // same: a chart's many lines are then a few paths.
+    VectorItem& StrokeFor(VectorPaint paint, int clip, double width, bool solid) {
+        if (solid && !picture_.items.empty()) {
+            VectorItem& last = picture_.items.back();
+            if (last.kind == VectorItem::Kind::Stroke && last.paint == paint && last.clip == clip &&
+                last.width == width && last.dashes.empty() && Straight(last.path))
+                return last;
+        }
+        VectorItem& item = Add(VectorItem::Kind::Stroke, paint, clip);
+        item.width = width;
+        return item;
+    }
+
+    static bool Straight(const std::vector<PathStep>& path) {
+        return std::none_of(path.begin(), path.end(),
+                            [](const PathStep& s) { return s.kind == Kind::Arc; });
+    }
+
     void FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                   VectorPaint paint, int clip) {
         if (x1 > x2) std::swap(x1, x2);
@@ -128,10 +147,10 @@ class Replayer {
             return;
         }
         const double ex = dx / steps / 2, ey = dy / steps / 2;
-        VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
         // As wide as makes it one pixel across its minor axis: the pixel
         // centres it covers are then the ones the raster's walk takes.
-        item.width = steps / std::hypot(dx, dy);
+        const double width = steps / std::hypot(dx, dy);
+        VectorItem& item = StrokeFor({colour}, clip, width, pattern == 0xFFFF);
         item.path.push_back({Kind::Move, static_cast<double>(x1) + kCentre - ex,
                              static_cast<double>(y1) + kCentre - ey});
         item.path.push_back({Kind::Line, static_cast<double>(x2) + kCentre + ex,
@@ -312,11 +331,9 @@ class Replayer {
             bottom = std::max(bottom, y2);
         };
         if (!blocks_.empty()) {
-            VectorItem& item = Add(VectorItem::Kind::Fill, {colour}, clip);
-            for (const GraphicsKernel::TextBlock& b : blocks_) {
-                AddRect(item.path, b.x, b.y, b.x + b.width, b.y + b.height);
+            for (const GraphicsKernel::TextBlock& b : blocks_)
                 extend(b.x, b.y, b.x + b.width, b.y + b.height);
-            }
+            BitmapGlyphs(x, y, text, colour, clip);
         }
         // Strokes from pixel to pixel, as the raster walks them, each one
         // pixel across its minor axis (by their widths in twentieths, so
@@ -354,6 +371,51 @@ class Replayer {
         found.y = top;
         found.along = upwards ? bottom - top : right - left;
         found.across = upwards ? right - left : bottom - top;
+    }
+
+    // Font 0's glyphs each drawn once and placed where the text has them.
+    void BitmapGlyphs(int x, int y, const std::string& text, std::uint8_t colour, int clip) {
+        const TextSettingsType settings = g_->gettextsettings();
+        const int s = std::max(settings.charsize, 1);
+        const bool vertical = settings.direction == TextDirection::kVertical;
+        const auto [ox, oy] = g_->TextOrigin(x, y, text);
+        VectorItem& item = Add(VectorItem::Kind::Glyphs, {colour}, clip);
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const int glyph = GlyphOf(static_cast<std::uint8_t>(text[k]), s, vertical);
+            if (picture_.glyphs[static_cast<std::size_t>(glyph)].path.empty()) continue;
+            const int along = static_cast<int>(k) * 8 * s;
+            item.places.push_back({static_cast<int>(vertical ? ox : ox + along),
+                                   static_cast<int>(vertical ? oy - along : oy), glyph});
+        }
+    }
+
+    // The glyph's pixel runs from its cell's corner: the top left one, or
+    // for vertical text the bottom left one, the glyph turned to read up.
+    int GlyphOf(std::uint8_t code, int s, bool vertical) {
+        const int key = (code * 16 + s) * 2 + (vertical ? 1 : 0);
+        const auto found = glyphOfKey_.find(key);
+        if (found != glyphOfKey_.end()) return found->second;
+        VectorGlyph glyph;
+        const auto& rows = kFont8x8[code];
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (!(rows[r] & (0x80 >> c))) continue;
+                int end = c;
+                while (end + 1 < 8 && (rows[r] & (0x80 >> (end + 1))))
+                    ++end;
+                const int u = c * s, v = r * s, run = (end - c + 1) * s;
+                if (vertical) {
+                    AddRect(glyph.path, v, -u - run, v + s, -u);
+                } else {
+                    AddRect(glyph.path, u, v, u + run, v + s);
+                }
+                c = end;
+            }
+        }
+        picture_.glyphs.push_back(std::move(glyph));
+        const int index = static_cast<int>(picture_.glyphs.size()) - 1;
+        glyphOfKey_[key] = index;
+        return index;
     }
 
     // A text drawn again a few pixels off (the shadow of a 3D chart's note
@@ -516,7 +578,8 @@ class Replayer {
     std::unique_ptr<GraphicsKernel> g_;  // the settings as the calls leave them
     VectorPicture picture_;
     std::optional<Told> told_;
-    bool fills_ = false;  // the flood fill looked at fills something
+    bool fills_ = false;             // the flood fill looked at fills something
+    std::map<int, int> glyphOfKey_;  // (code, size, direction) -> its glyph
     std::vector<StrokeSegment> strokes_;
     std::vector<GraphicsKernel::TextBlock> blocks_;
 };

@@ -43,6 +43,7 @@ struct VectorItem {
         Stroke,  // the path as a line `width` wide in paint.colour, dashed by `dashes`
         Text,    // `text` (UTF-8), not drawn but there to be found and selected;
                  // none when empty
+        Glyphs,  // VectorPicture::glyphs at `places`, filled in paint.colour
     } kind = Kind::Fill;
     std::vector<PathStep> path;
     VectorPaint paint;
@@ -57,6 +58,16 @@ struct VectorItem {
     std::string text;
     double x = 0, y = 0, along = 0, across = 0;
     bool upwards = false;
+    // Glyphs: where each one's (0, 0) goes.
+    struct Place {
+        int x, y, glyph;
+    };
+    std::vector<Place> places;
+};
+
+// A glyph drawn the same each time it is used: its shape from (0, 0).
+struct VectorGlyph {
+    std::vector<PathStep> path;
 };
 
 struct VectorPicture {
@@ -65,7 +76,8 @@ struct VectorPicture {
     std::array<std::uint8_t, 16> palette{};  // PC colour of each entry
     std::vector<VectorClip> clips;
     std::vector<VectorItem> items;  // painted in order
-    std::string title;              // UTF-8; what a viewer names the picture by
+    std::vector<VectorGlyph> glyphs;
+    std::string title;  // UTF-8; what a viewer names the picture by
 };
 
 }  // namespace charvo

@@ -81,15 +81,20 @@ TEST(VectorReplayTest, ThickLinesAreThreeAcrossTheMinorAxis) {
         g.setlinestyle(LineStyle::kSolid, 0, LineStyle::kThickWidth);
         g.line(10, 20, 110, 40);  // x major: the three lie one above the other
     });
-    const auto strokes = ItemsOf(VectorReplay(d.list), VectorItem::Kind::Stroke);
-    ASSERT_EQ(strokes.size(), 3u);
+    // One path of three lines, as they look the same.
+    const VectorPicture picture = VectorReplay(d.list);
+    const auto strokes = ItemsOf(picture, VectorItem::Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    const std::vector<PathStep>& path = strokes[0]->path;
+    ASSERT_EQ(path.size(), 6u);
     std::vector<double> ys;
-    for (const VectorItem* s : strokes) {
-        ys.push_back(s->path[0].y);
-        EXPECT_DOUBLE_EQ(s->path[0].x, strokes[0]->path[0].x);
-        // One pixel high across its minor axis.
-        EXPECT_NEAR(s->width, 100 / std::hypot(100.0, 20.0), 1e-9);
+    for (std::size_t i = 0; i < path.size(); i += 2) {
+        EXPECT_EQ(path[i].kind, PathStep::Kind::Move);
+        EXPECT_DOUBLE_EQ(path[i].x, path[0].x);
+        ys.push_back(path[i].y);
     }
+    // One pixel high across its minor axis.
+    EXPECT_NEAR(strokes[0]->width, 100 / std::hypot(100.0, 20.0), 1e-9);
     std::sort(ys.begin(), ys.end());
     EXPECT_NEAR(ys[1] - ys[0], 1, 1e-9);
     EXPECT_NEAR(ys[2] - ys[1], 1, 1e-9);
@@ -167,10 +172,10 @@ TEST(VectorReplayTest, ArcsAndSlicesAreCurves) {
 TEST(VectorReplayTest, TextsAreTheirGlyphsAndTextToFind) {
     struct Case {
         int font, direction, size;
-        VectorItem::Kind glyphs;  // pixel blocks for font 0, strokes for the others
+        VectorItem::Kind glyphs;  // placed glyphs for font 0, strokes for the others
     } cases[] = {
-        {FontId::kDefault, TextDirection::kHorizontal, 1, VectorItem::Kind::Fill},
-        {FontId::kDefault, TextDirection::kVertical, 2, VectorItem::Kind::Fill},
+        {FontId::kDefault, TextDirection::kHorizontal, 1, VectorItem::Kind::Glyphs},
+        {FontId::kDefault, TextDirection::kVertical, 2, VectorItem::Kind::Glyphs},
         {FontId::kTriplex, TextDirection::kHorizontal, 4, VectorItem::Kind::Stroke},
         {FontId::kSmall, TextDirection::kVertical, 4, VectorItem::Kind::Stroke},
         {FontId::kSansSerif, TextDirection::kHorizontal, 6, VectorItem::Kind::Stroke},

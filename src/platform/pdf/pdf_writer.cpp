@@ -64,7 +64,16 @@ class PdfPainter {
 
   private:
     void Shape(const VectorItem& item) {
+        if (item.kind == VectorItem::Kind::Glyphs) {
+            cairo_new_path(cr_);
+            for (const VectorItem::Place& place : item.places)
+                InsetPath(p_.glyphs[static_cast<std::size_t>(place.glyph)].path, place.x, place.y);
+            SetColour(item.paint.colour);
+            cairo_fill(cr_);
+            return;
+        }
         if (item.kind == VectorItem::Kind::Fill && OnPixelEdges(item.path)) {
+            cairo_new_path(cr_);
             InsetPath(item.path);
         } else {
             Path(item.path);
@@ -135,9 +144,8 @@ class PdfPainter {
     // pixel a shape touches (poppler without smoothing) then paints just
     // those pixels, and one that paints the pixels whose centres are inside
     // paints the same.
-    void InsetPath(const std::vector<PathStep>& path) {
+    void InsetPath(const std::vector<PathStep>& path, double dx = 0, double dy = 0) {
         constexpr double kHair = 1.0 / 64;
-        cairo_new_path(cr_);
         for (std::size_t first = 0; first < path.size();) {
             std::size_t end = first + 1;
             while (end < path.size() && path[end].kind != PathStep::Kind::Move)
@@ -158,9 +166,9 @@ class PdfPainter {
                 if (step.kind == PathStep::Kind::Close) {
                     cairo_close_path(cr_);
                 } else if (step.kind == PathStep::Kind::Move) {
-                    cairo_move_to(cr_, in(step.x, x1, x2), in(step.y, y1, y2));
+                    cairo_move_to(cr_, dx + in(step.x, x1, x2), dy + in(step.y, y1, y2));
                 } else {
-                    cairo_line_to(cr_, in(step.x, x1, x2), in(step.y, y1, y2));
+                    cairo_line_to(cr_, dx + in(step.x, x1, x2), dy + in(step.y, y1, y2));
                 }
             }
             first = end;

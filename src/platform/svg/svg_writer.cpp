@@ -61,7 +61,8 @@ class SvgWriter {
         out_.reserve(16384 + p_.items.size() * 64);
         out_ +=
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"350\" "
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"640\" height=\"350\" "
             "viewBox=\"0 0 640 350\">\n<title>";
         Escaped(out_, p_.title);
         out_ += "</title>\n";
@@ -100,6 +101,12 @@ class SvgWriter {
                     std::to_string(c.left) + "\" y=\"" + std::to_string(c.top) + "\" width=\"" +
                     std::to_string(c.right - c.left + 1) + "\" height=\"" +
                     std::to_string(c.bottom - c.top + 1) + "\"/></clipPath>\n";
+        }
+        // Glyphs as pixel squares, used wherever a text has them.
+        for (std::size_t i = 0; i < p_.glyphs.size(); ++i) {
+            out_ += "<path id=\"g" + std::to_string(i) + "\" shape-rendering=\"crispEdges\"";
+            Path(p_.glyphs[i].path);
+            out_ += "/>\n";
         }
         for (const VectorItem& item : p_.items) {
             if (item.kind != VectorItem::Kind::Fill || !item.paint.patterned) continue;
@@ -243,6 +250,22 @@ class SvgWriter {
                 return;
             case VectorItem::Kind::Text:
                 Text(item);
+                return;
+            case VectorItem::Kind::Glyphs:
+                if (item.places.empty()) return;
+                out_ += "<g fill=\"";
+                Colour(item.paint.colour);
+                out_ += "\">";
+                for (const VectorItem::Place& place : item.places) {
+                    out_ += "<use xlink:href=\"#g";
+                    out_ += std::to_string(place.glyph);
+                    out_ += "\" x=\"";
+                    out_ += std::to_string(place.x);
+                    out_ += "\" y=\"";
+                    out_ += std::to_string(place.y);
+                    out_ += "\"/>";
+                }
+                out_ += "</g>\n";
                 return;
         }
     }
