@@ -65,11 +65,11 @@ class PdfPainter {
   private:
     void Shape(const VectorItem& item) {
         if (item.kind == VectorItem::Kind::Glyphs) {
-            cairo_new_path(cr_);
-            for (const VectorItem::Place& place : item.places)
-                InsetPath(p_.glyphs[static_cast<std::size_t>(place.glyph)].path, place.x, place.y);
-            SetColour(item.paint.colour);
-            cairo_fill(cr_);
+            for (const VectorItem::Place& place : item.places) {
+                cairo_set_source_surface(cr_, GlyphSurface(place.glyph, item.paint.colour), place.x,
+                                         place.y);
+                cairo_paint(cr_);
+            }
             return;
         }
         if (item.kind == VectorItem::Kind::Fill && OnPixelEdges(item.path)) {
@@ -92,6 +92,35 @@ class PdfPainter {
         cairo_set_dash(cr_, item.dashes.data(), static_cast<int>(item.dashes.size()),
                        item.dashOffset);
         cairo_stroke(cr_);
+    }
+
+    // A glyph in a colour, drawn once: the document then holds it once and
+    // shows it wherever a text has it.
+    cairo_surface_t* GlyphSurface(int glyph, std::uint8_t colour) {
+        const auto key = std::make_pair(glyph, colour);
+        auto found = glyphs_.find(key);
+        if (found != glyphs_.end()) return found->second.get();
+        const std::vector<PathStep>& path = p_.glyphs[static_cast<std::size_t>(glyph)].path;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        for (const PathStep& step : path) {
+            if (step.kind == PathStep::Kind::Close) continue;
+            x1 = std::min(x1, step.x);
+            y1 = std::min(y1, step.y);
+            x2 = std::max(x2, step.x);
+            y2 = std::max(y2, step.y);
+        }
+        const cairo_rectangle_t box{x1, y1, x2 - x1, y2 - y1};
+        std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &box));
+        cairo_t* outer = cr_;
+        std::unique_ptr<cairo_t, ContextFree> inner(cairo_create(surface.get()));
+        cr_ = inner.get();
+        cairo_new_path(cr_);
+        InsetPath(path);
+        SetColour(colour);
+        cairo_fill(cr_);
+        cr_ = outer;
+        return glyphs_.emplace(key, std::move(surface)).first->second.get();
     }
 
     void SetColour(std::uint8_t entry) {
@@ -237,6 +266,7 @@ class PdfPainter {
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>,
              std::unique_ptr<cairo_pattern_t, PatternFree>>
         patterns_;
+    std::map<std::pair<int, std::uint8_t>, std::unique_ptr<cairo_surface_t, SurfaceFree>> glyphs_;
 };
 
 }  // namespace
