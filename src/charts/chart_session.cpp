@@ -19,7 +19,8 @@ ChartOutcome RecordChart(ChartSession& session, ChartUser& user, ChartRequest re
 
 }  // namespace
 
-ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request) {
+ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request,
+                              bool frame) {
     session.drawing.ops.clear();
     session.graphics.Record(&session.drawing, /*drawPixels=*/false);
     ChartOutcome outcome;
@@ -30,7 +31,7 @@ ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartReque
         throw;
     }
     session.graphics.Record(nullptr);
-    Replay(session.drawing, session.graphics);
+    if (frame) Replay(session.drawing, session.graphics);
     return outcome;
 }
 

@@ -39,6 +39,9 @@ enum class ChartOutcome { Drawn, NoChartType, NoGraphics };
 // The first two steps: the numbers prepared and the screen entered; false
 // when it cannot be entered (the user has been told).
 bool EnterSessionGraphics(ChartSession& session, ChartUser& user);
-ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request = {});
+// With `frame` false only the drawing is made, for an output that needs no
+// pixels.
+ChartOutcome DrawSessionChart(ChartSession& session, ChartUser& user, ChartRequest request = {},
+                              bool frame = true);
 
 }  // namespace charvo

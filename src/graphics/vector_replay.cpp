@@ -320,7 +320,6 @@ class Replayer {
     void Text(int x, int y, const std::string& text) {
         strokes_.clear();
         blocks_.clear();
-        g_->TextShapes(x, y, text, strokes_, blocks_);
         const auto colour = static_cast<std::uint8_t>(g_->getcolor());
         const int clip = Clip();
         double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
@@ -330,10 +329,20 @@ class Replayer {
             right = std::max(right, x2);
             bottom = std::max(bottom, y2);
         };
-        if (!blocks_.empty()) {
-            for (const GraphicsKernel::TextBlock& b : blocks_)
-                extend(b.x, b.y, b.x + b.width, b.y + b.height);
+        const TextSettingsType settings = g_->gettextsettings();
+        if (settings.font == FontId::kDefault) {
+            // The glyphs' cells: the box of the text as the kernel lays it.
+            const auto [ox, oy] = g_->TextOrigin(x, y, text);
+            const double length = g_->textwidth(text), side = 8.0 * std::max(settings.charsize, 1);
+            const double fx = static_cast<double>(ox), fy = static_cast<double>(oy);
+            if (settings.direction == TextDirection::kVertical) {
+                extend(fx, fy - length, fx + side, fy);
+            } else {
+                extend(fx, fy, fx + length, fy + side);
+            }
             BitmapGlyphs(x, y, text, colour, clip);
+        } else {
+            g_->TextShapes(x, y, text, strokes_, blocks_);
         }
         // Strokes from pixel to pixel, as the raster walks them, each one
         // pixel across its minor axis (by their widths in twentieths, so
@@ -361,7 +370,7 @@ class Replayer {
             item.path = std::move(path);
         }
         if (!dots.empty()) Add(VectorItem::Kind::Fill, {colour}, clip).path = std::move(dots);
-        if (right <= left || text.empty()) return;
+        if (right <= left || text.find_first_not_of(' ') == std::string::npos) return;
         const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
         ForgetShadow(Cp437ToUtf8(text), left, top);
         VectorItem& found = Add(VectorItem::Kind::Text, {colour}, clip);
@@ -422,7 +431,11 @@ class Replayer {
     // first): found once, where it is drawn last.
     void ForgetShadow(const std::string& text, double left, double top) {
         constexpr double kNear = 8;
-        for (auto it = picture_.items.rbegin(); it != picture_.items.rend(); ++it) {
+        constexpr std::ptrdiff_t kLookBack = 64;  // items: the shadow was drawn just before
+        const auto end = picture_.items.rend() - picture_.items.rbegin() > kLookBack
+                             ? picture_.items.rbegin() + kLookBack
+                             : picture_.items.rend();
+        for (auto it = picture_.items.rbegin(); it != end; ++it) {
             if (it->kind != VectorItem::Kind::Text || it->text != text) continue;
             if (std::abs(it->x - left) <= kNear && std::abs(it->y - top) <= kNear) it->text.clear();
             return;

@@ -306,8 +306,8 @@ class DocumentJob {
             if (const auto problem = ChartTypeProblem(s.doc)) return *problem;
             TranscriptUser user(reporter_, prefix);
             const bool print = format.asPrinted;
-            const ChartOutcome outcome =
-                DrawSessionChart(s, user, {print, print && IsLaserMode(job_.settings.printMode)});
+            const ChartOutcome outcome = DrawSessionChart(
+                s, user, {print, print && IsLaserMode(job_.settings.printMode)}, format.fromPixels);
             if (outcome != ChartOutcome::Drawn) return "the chart cannot be drawn";
             user.WaitAnyKey();  // the key that closes the chart (or prints it)
         }

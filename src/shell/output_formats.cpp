@@ -87,13 +87,13 @@ std::optional<std::vector<std::uint8_t>> WritePrintStream(const ChartSession& s,
 }
 
 const std::array kFormats = {
-    OutputFormat{"--export-png", ".png", true, false, true, false, WritePng, ""},
-    OutputFormat{"--export-svg", ".svg", true, false, false, false, WriteSvg, ""},
-    OutputFormat{"--export-pdf", ".pdf", true, false, false, true, WritePdf,
+    OutputFormat{"--export-png", ".png", true, true, false, true, false, WritePng, ""},
+    OutputFormat{"--export-svg", ".svg", true, false, false, false, false, WriteSvg, ""},
+    OutputFormat{"--export-pdf", ".pdf", true, false, false, false, true, WritePdf,
                  "the PDF cannot be made"},
-    OutputFormat{"--print-to", ".prn", true, true, false, true, WritePrintStream,
+    OutputFormat{"--print-to", ".prn", true, true, true, false, true, WritePrintStream,
                  "the picture of the printed page cannot be made"},
-    OutputFormat{"--export-csv", ".csv", false, false, false, false, WriteCsv, ""},
+    OutputFormat{"--export-csv", ".csv", false, false, false, false, false, WriteCsv, ""},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ struct OutputFormat {
     std::string_view option;     // "--export-png"
     std::string_view extension;  // ".png"
     bool drawsChart;             // false: made from the document alone
+    bool fromPixels;             // made from the frame, not only the drawing
     bool asPrinted;              // drawn as a confirmed print draws it
     bool scaled;                 // takes --scale
     bool onPaper;                // takes --paper
