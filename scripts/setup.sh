@@ -13,6 +13,7 @@ packages=(
   gnuplot-nox locales
   libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   debhelper lintian build-essential
+  librsvg2-bin libxml2-utils chromium
   clang-format clang-tidy shellcheck
   clang libclang-rt-dev
   libcsv-dev

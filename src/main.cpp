@@ -77,16 +77,16 @@ int RunBatch(const charvo::CommandLine& cl) {
         return charvo::RunCsvImport(
             {*cl.importCsv, *cl.name, cl.decimal.value_or(charvo::CsvDecimal::Either)});
     charvo::BatchJob job;
-    job.output = cl.exportPng ? charvo::BatchOutput::Png
-                 : cl.printTo ? charvo::BatchOutput::PrintStream
-                              : charvo::BatchOutput::Csv;
+    const charvo::CommandLine::Export& output = *charvo::ExportOf(cl);
+    job.format = output.format;
     job.documents = cl.names;
-    job.target = cl.exportPng ? *cl.exportPng : cl.printTo ? *cl.printTo : *cl.exportCsv;
-    job.printMode = cl.printMode.value_or('1');
-    job.leftMargin = cl.leftMargin;
-    job.topMargin = cl.topMargin;
-    job.paper = cl.paper.value_or(charvo::LocalePaperSize());
-    job.scale = cl.scale.value_or(1);
+    job.target = output.target;
+    job.settings.printMode = cl.printMode.value_or('1');
+    job.settings.leftMargin = cl.leftMargin;
+    job.settings.topMargin = cl.topMargin;
+    job.settings.paper = cl.paper.value_or(charvo::LocalePaperSize());
+    job.settings.sheet = cl.paper;
+    job.settings.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);
     return charvo::RunBatchJob(job);
 }

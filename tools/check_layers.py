@@ -24,7 +24,7 @@ class TableError(Exception):
 
 def read_layers(table):
     """The table's rows as (layers, libraries): layer -> the layers its files
-    may include, and a header's first part -> the layer that wraps it."""
+    may include, and a header's first part -> the layers that wrap it."""
     rows = []
     for line in table.read_text(encoding="utf-8").splitlines():
         if not line.strip() or line.lstrip().startswith("#"):
@@ -48,7 +48,7 @@ def read_layers(table):
                              (table, folder, " ".join(unknown)))
         layers[folder] = includes
         for header in headers:
-            libraries[header] = folder
+            libraries.setdefault(header, []).append(folder)
     return layers, libraries
 
 
@@ -92,10 +92,10 @@ def check(src):
             if quoted:
                 continue  # a generated or neighbouring file, not a layer's header
             library = re.split(r"[/.]", header)[0]
-            owner = libraries.get(library)
-            if owner is not None and owner != layer:
+            owners = libraries.get(library)
+            if owners is not None and layer not in owners:
                 problems.append("%s:%d: %s (%s) may not include <%s>, which only %s wraps" %
-                                (relative, line, relative, layer, header, owner))
+                                (relative, line, relative, layer, header, " and ".join(owners)))
     return problems
 
 

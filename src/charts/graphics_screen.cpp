@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "charts/horizontal_chart.h"
 #include "charts/pie_chart.h"
@@ -112,6 +113,24 @@ void DrawNotes(ChartContext p) {
     }
 }
 
+// The renderers by the names the chart types' rows give them.
+struct RendererRow {
+    ChartRenderer name;
+    void (*draw)(ChartContext p);
+};
+constexpr std::array<RendererRow, 3> kRenderers = {{
+    {ChartRenderer::Vertical, DrawVerticalChart},
+    {ChartRenderer::Horizontal, DrawHorizontalChart},
+    {ChartRenderer::Pie, DrawPieChart},
+}};
+
+constexpr auto RendererOf(ChartRenderer name) {
+    return kRenderers[static_cast<std::size_t>(name)].draw;
+}
+static_assert(kRenderers[static_cast<std::size_t>(ChartRenderer::Horizontal)].name ==
+                  ChartRenderer::Horizontal &&
+              kRenderers[static_cast<std::size_t>(ChartRenderer::Pie)].name == ChartRenderer::Pie);
+
 }  // namespace
 
 bool EnterGraphics(GraphicsKernel& g, ChartGeometry& geometry, ChartUser& user) {
@@ -165,6 +184,17 @@ void NegativeStackWarning(ChartContext p) {
     g.clearviewport();
 }
 
+BarFaces FacesOf(int left, int top, int right, int bottom, int depth) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return {
+        {{{left, top}, {left + depth, top - depth}, {right + depth, top - depth}, {right, top}}},
+        {{{right, top},
+          {right + depth, top - depth},
+          {right + depth, bottom - depth},
+          {right, bottom}}}};
+}
+
 void DrawChartTexts(ChartContext p) {
     p.graphics.setviewport(0, 0, p.geometry.MaxX, p.geometry.MaxY, true);
     DrawTopTitles(p);
@@ -175,17 +205,7 @@ void DrawChartTexts(ChartContext p) {
 bool DrawChart(ChartContext p) {
     if (!p.chart.Type) return false;
     // Each renderer ends with the chart texts.
-    switch (TraitsOf(*p.chart.Type).renderer) {
-        case ChartRenderer::Horizontal:
-            DrawHorizontalChart(p);
-            break;
-        case ChartRenderer::Vertical:
-            DrawVerticalChart(p);
-            break;
-        case ChartRenderer::Pie:
-            DrawPieChart(p);
-            break;
-    }
+    RendererOf(TraitsOf(*p.chart.Type).renderer)(p);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // notes and note lines.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "charts/chart_context.h"
@@ -15,6 +16,14 @@ bool EnterGraphics(GraphicsKernel& graphics, ChartGeometry& geometry, ChartUser&
 void GraphicsFailure(ChartUser& user, std::string_view name);
 
 void NegativeStackWarning(ChartContext p);
+
+// The two faces bar3d outlines beside the front of a bar (corners in either
+// order): told to the kernel before they are flood-filled.
+struct BarFaces {
+    std::array<PointType, 4> top;
+    std::array<PointType, 4> side;
+};
+BarFaces FacesOf(int left, int top, int right, int bottom, int depth);
 void DrawChartTexts(ChartContext p);
 
 // The renderer the chart type calls for, ending with the chart texts. False

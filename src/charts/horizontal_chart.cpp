@@ -198,14 +198,18 @@ void HorizontalDrawing::DrawBar(const Bar& b, int index, double v) {
     g_.setfillstyle(chart_.ItemPattern[index], color);
     const int sets = std::max<int>(chart_.SetCount, 1);
     // The kernel orders the corners, so negative bars grow to the left.
-    g_.bar3d(b.startX, b.y1, b.endX + 1, b.y2, stacked_ ? depth_ : depth_ / sets, true);
+    const int depth = stacked_ ? depth_ : depth_ / sets;
+    g_.bar3d(b.startX, b.y1, b.endX + 1, b.y2, depth, true);
     if (!threeD_) return;
     const int length = v > 0 ? b.endX - b.startX : b.startX - b.endX;
     if (b.y2 - b.y1 <= 6 || length <= 6) return;
     g_.setfillpattern(kCheckerPattern, color);
     const int end = v > 0 ? b.endX : b.startX;
-    g_.floodfill(end - 1, b.y1 - 1, color);  // top face
-    g_.floodfill(end + 2, b.y1 + 1, color);  // side face
+    const BarFaces faces = FacesOf(b.startX, b.y1, b.endX + 1, b.y2, depth);
+    g_.OutlinedPolygon(faces.top);
+    g_.floodfill(end - 1, b.y1 - 1, color);
+    g_.OutlinedPolygon(faces.side);
+    g_.floodfill(end + 2, b.y1 + 1, color);
 }
 
 void HorizontalDrawing::DrawTotal(const Bar& b, int i, double v) {

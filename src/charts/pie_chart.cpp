@@ -239,6 +239,7 @@ void DrawLaserSlice(GraphicsKernel& g, int x, int y, const Slice& slice, int r) 
     // A slice too thin to hold its seed has nothing to fill; a fill started
     // beside it would run over the rest of the screen.
     if (!SeedInsideSlice(a, b, seed, slice.end - slice.start)) return;
+    g.OutlinedSlice(x, y, slice.start, slice.end + 1, r, r);
     g.floodfill(x + seed.dx, y - seed.dy, 15);
 }
 

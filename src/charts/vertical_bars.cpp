@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "charts/graphics_screen.h"
 #include "charts/vertical_chart.h"
 
 namespace charvo {
@@ -167,8 +168,13 @@ void DataDrawing::DrawBar(const Bar& b, int index) {
     const int top = b.y2 - b.y1 < 0 ? b.y2 : b.y1;
     g_.setfillpattern(kCheckerPattern, color);
     if (v_.threeD && b.x2 - b.x1 > 3) {
-        g_.floodfill(b.x2 - 1, top - 2, color);                                 // top face
-        if (std::abs(b.y2 - b.y1) > 2) g_.floodfill(b.x2 + 1, top + 1, color);  // side face
+        const BarFaces faces = FacesOf(b.x1, b.y1, b.x2, b.y2, bar_.Depth3D);
+        g_.OutlinedPolygon(faces.top);
+        g_.floodfill(b.x2 - 1, top - 2, color);
+        if (std::abs(b.y2 - b.y1) > 2) {
+            g_.OutlinedPolygon(faces.side);
+            g_.floodfill(b.x2 + 1, top + 1, color);
+        }
     }
 }
 
@@ -342,7 +348,10 @@ void DrawLegendRow(ChartContext p, const LegendStyle& style) {
             g.bar3d(L + 10, maxY - 15, L + 30, maxY - 5, style.threeD ? 4 : 0, true);
             if (style.threeD) {
                 g.setfillpattern(kCheckerPattern, color);
+                const BarFaces faces = FacesOf(L + 10, maxY - 15, L + 30, maxY - 5, 4);
+                g.OutlinedPolygon(faces.top);
                 g.floodfill(L + style.topFaceSeed.x, maxY + style.topFaceSeed.y, color);
+                g.OutlinedPolygon(faces.side);
                 g.floodfill(L + style.sideFaceSeed.x, maxY + style.sideFaceSeed.y, color);
             }
         } else if (!style.threeD) {

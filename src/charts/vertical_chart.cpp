@@ -139,6 +139,10 @@ void FrameDrawing::DrawPlatform() {
         v_.FillColor = kPlatformFill;
         g_.setfillstyle(FillStyle::kSolid, kPlatformFill);
         const PointType seed = v_.S(-5, T, rem);
+        const PointType outline[] = {v_.S(-10, T, rem),       v_.S(0, T - 10, P),
+                                     v_.S(W + 10, T - 10, P), v_.S(W + 10, B, P),
+                                     v_.S(W, B + 10, rem),    v_.S(-10, B + 10, rem)};
+        g_.OutlinedPolygon(outline);
         g_.floodfill(seed.x, seed.y, chart_.XAxisColor);
     } else {
         g_.setfillstyle(FillStyle::kSolid, 0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fonts/font_data.h"
+#include "graphics/display_list.h"
 #include "graphics/line_walk.h"
 
 namespace charvo {
@@ -69,6 +70,7 @@ int GraphicsKernel::registerbgifont(int font) {
 }
 
 void GraphicsKernel::initgraph(int& graphdriver, int& graphmode, std::string_view) {
+    const Call call(*this, DrawCall::InitGraph, {graphdriver, graphmode});
     if (graphdriver == GraphDriver::kDetect) {
         graphdriver = GraphDriver::kEga;
         graphmode = GraphDriver::kEgaHiMode;
@@ -96,6 +98,7 @@ int GraphicsKernel::graphresult() {
 }
 
 void GraphicsKernel::closegraph() {
+    const Call call(*this, DrawCall::CloseGraph, {});
     inGraphics_ = false;
 }
 
@@ -104,6 +107,7 @@ void GraphicsKernel::restorecrtmode() {
 }
 
 void GraphicsKernel::graphdefaults() {
+    const Call call(*this, DrawCall::GraphDefaults, {});
     viewport_ = ViewPortType{};
     color_ = getmaxcolor();
     bkcolor_ = 0;
@@ -122,6 +126,7 @@ void GraphicsKernel::getaspectratio(int& xasp, int& yasp) const {
 }
 
 void GraphicsKernel::setviewport(int left, int top, int right, int bottom, bool clip) {
+    const Call call(*this, DrawCall::SetViewPort, {left, top, right, bottom, clip ? 1 : 0});
     if (left < 0 || top < 0 || right > getmaxx() || bottom > getmaxy() || left > right ||
         top > bottom) {
         SetError(GraphResult::kError);
@@ -139,26 +144,36 @@ GraphicsKernel::Rect GraphicsKernel::ClipRect() const {
 }
 
 void GraphicsKernel::clearviewport() {
+    const Call call(*this, DrawCall::ClearViewPort, {});
+    cpX_ = 0;
+    cpY_ = 0;
+    if (call.skip) return;
     for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
         std::uint8_t* row = &frame_.pixels[y * GraphicsFrame::kWidth];
         std::fill(row + viewport_.left, row + viewport_.right + 1, std::uint8_t{0});
     }
-    cpX_ = 0;
-    cpY_ = 0;
 }
 
 void GraphicsKernel::cleardevice() {
-    frame_.pixels.fill(0);
+    const Call call(*this, DrawCall::ClearDevice, {});
     cpX_ = 0;
     cpY_ = 0;
+    if (!call.skip) frame_.pixels.fill(0);
+}
+
+void GraphicsKernel::setcolor(int color) {
+    const Call call(*this, DrawCall::SetColor, {color});
+    color_ = color & 15;
 }
 
 void GraphicsKernel::setbkcolor(int color) {
+    const Call call(*this, DrawCall::SetBkColor, {color});
     bkcolor_ = color & 15;
     frame_.palette[0] = static_cast<std::uint8_t>(bkcolor_);
 }
 
 void GraphicsKernel::setpalette(int entry, int color) {
+    const Call call(*this, DrawCall::SetPalette, {entry, color});
     if (entry < 0 || entry > 15 || color < 0 || color > 15) {
         SetError(GraphResult::kError);
         return;
@@ -167,6 +182,7 @@ void GraphicsKernel::setpalette(int entry, int color) {
 }
 
 void GraphicsKernel::setlinestyle(int linestyle, std::uint16_t upattern, int thickness) {
+    const Call call(*this, DrawCall::SetLineStyle, {linestyle, upattern, thickness});
     if (linestyle < LineStyle::kSolid || linestyle > LineStyle::kUserBit) {
         SetError(GraphResult::kError);
         return;
@@ -187,6 +203,8 @@ void GraphicsKernel::Plot(std::int64_t x, std::int64_t y, std::uint8_t color, co
 }
 
 void GraphicsKernel::putpixel(int x, int y, int color) {
+    const Call call(*this, DrawCall::PutPixel, {x, y, color});
+    if (call.skip) return;
     Plot(AbsX(x), AbsY(y), static_cast<std::uint8_t>(color & 15), ClipRect());
 }
 
@@ -290,20 +308,26 @@ void GraphicsKernel::StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x
 }
 
 void GraphicsKernel::moveto(int x, int y) {
+    const Call call(*this, DrawCall::MoveTo, {x, y});
     cpX_ = x;
     cpY_ = y;
 }
 
 void GraphicsKernel::line(int x1, int y1, int x2, int y2) {
+    const Call call(*this, DrawCall::Line, {x1, y1, x2, y2});
+    if (call.skip) return;
     StyledLine(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2), LinePattern(), line_.thickness);
 }
 
 void GraphicsKernel::lineto(int x, int y) {
+    const Call call(*this, DrawCall::LineTo, {x, y});
     line(cpX_, cpY_, x, y);
     moveto(x, y);
 }
 
 void GraphicsKernel::rectangle(int left, int top, int right, int bottom) {
+    const Call call(*this, DrawCall::Rectangle, {left, top, right, bottom});
+    if (call.skip) return;
     line(left, top, right, top);
     line(right, top, right, bottom);
     line(right, bottom, left, bottom);
@@ -311,12 +335,17 @@ void GraphicsKernel::rectangle(int left, int top, int right, int bottom) {
 }
 
 void GraphicsKernel::drawpoly(std::span<const PointType> points) {
+    const Call call(*this, DrawCall::DrawPoly, {});
+    if (call.op != nullptr) call.op->points.assign(points.begin(), points.end());
+    if (call.skip) return;
     for (std::size_t i = 1; i < points.size(); ++i) {
         line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     }
 }
 
 void GraphicsKernel::bar3d(int left, int top, int right, int bottom, int depth, bool topflag) {
+    const Call call(*this, DrawCall::Bar3d, {left, top, right, bottom, depth, topflag ? 1 : 0});
+    if (call.skip) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     bar(left, top, right, bottom);
@@ -337,6 +366,8 @@ void GraphicsKernel::bar3d(int left, int top, int right, int bottom, int depth, 
 }
 
 void GraphicsKernel::DrawConsoleGlyph(int column, int row, std::uint8_t character, int color) {
+    const Call call(*this, DrawCall::ConsoleGlyph, {column, row, character, color});
+    if (call.skip) return;
     if (column < 0 || column >= 80 || row < 0 || row >= 25) return;
     const auto& glyph = kFont8x14[character];
     const std::uint8_t ink = static_cast<std::uint8_t>(color & 15);
@@ -348,10 +379,41 @@ void GraphicsKernel::DrawConsoleGlyph(int column, int row, std::uint8_t characte
 }
 
 void GraphicsKernel::ScrollConsoleUp() {
+    const Call call(*this, DrawCall::ScrollConsoleUp, {});
+    if (call.skip) return;
     constexpr std::size_t kRow = 14 * GraphicsFrame::kWidth;
     auto& pixels = frame_.pixels;
     std::copy(pixels.begin() + kRow, pixels.end(), pixels.begin());
     std::fill(pixels.end() - kRow, pixels.end(), std::uint8_t{0});
+}
+
+GraphicsKernel::Call::Call(GraphicsKernel& kernel, DrawCall call, std::initializer_list<int> n)
+    : skip(!kernel.drawPixels_), kernel_(kernel), outer_(!kernel.inCall_) {
+    kernel.inCall_ = true;
+    if (!outer_ || kernel.recording_ == nullptr) return;
+    DrawOp& entry = kernel.recording_->ops.emplace_back();
+    entry.call = call;
+    std::copy(n.begin(), n.end(), entry.n.begin());
+    op = &entry;
+}
+
+GraphicsKernel::Call::~Call() {
+    if (outer_) kernel_.inCall_ = false;
+}
+
+void GraphicsKernel::Record(DisplayList* list, bool drawPixels) {
+    recording_ = list;
+    drawPixels_ = drawPixels;
+}
+
+void GraphicsKernel::OutlinedPolygon(std::span<const PointType> points) {
+    const Call call(*this, DrawCall::OutlinedPolygon, {});
+    if (call.op != nullptr) call.op->points.assign(points.begin(), points.end());
+}
+
+void GraphicsKernel::OutlinedSlice(int x, int y, int stangle, int endangle, int xradius,
+                                   int yradius) {
+    const Call call(*this, DrawCall::OutlinedSlice, {x, y, stangle, endangle, xradius, yradius});
 }
 
 }  // namespace charvo

@@ -22,8 +22,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/stroke_glyph_cache.h"
@@ -132,6 +134,9 @@ struct PointType {
 };
 
 struct LineWalk;
+struct DisplayList;
+struct DrawOp;
+enum class DrawCall : std::uint8_t;
 
 // The eight rows of a standard fill pattern 0-11.
 const FillPattern& StandardFillPattern(int pattern);
@@ -175,7 +180,7 @@ class GraphicsKernel {
     void clearviewport();  // fills it with palette entry 0, the background
     void cleardevice();
 
-    void setcolor(int color) { color_ = color & 15; }
+    void setcolor(int color);
     int getcolor() const { return color_; }
     // The background is palette entry 0: setbkcolor makes entry 0 show PC
     // colour `color`. setpalette makes entry `entry` show PC colour `color`
@@ -243,6 +248,18 @@ class GraphicsKernel {
     void outtext(std::string_view text);
     int textwidth(std::string_view text) const;
     int textheight(std::string_view text) const;
+    // What outtextxy(x, y, text) draws with the current settings, in screen
+    // coordinates and before clipping: for a stroked font the strokes the
+    // pixels are walked from, for font 0 the blocks (x, y, width, height)
+    // of its set pixels, row runs of the glyphs.
+    struct TextBlock {
+        int x, y, width, height;
+    };
+    void TextShapes(int x, int y, std::string_view text, std::vector<StrokeSegment>& strokes,
+                    std::vector<TextBlock>& blocks);
+    // Where the text's (0, 0) lands on the screen for outtextxy(x, y, text):
+    // its top left corner, or for vertical text its bottom left one.
+    std::pair<std::int64_t, std::int64_t> TextOrigin(int x, int y, std::string_view text) const;
 
     // The console's character cell on the graphics screen: the 8x14 glyph
     // at (8 * column, 14 * row) of the screen, set pixels in `color`, the
@@ -252,7 +269,35 @@ class GraphicsKernel {
     // character row (14 pixels) and the bottom row comes in as colour 0.
     void ScrollConsoleUp();
 
+    // While a list is given every call from outside the kernel is added to
+    // it (the kernel's calls to itself are not). With drawPixels false the
+    // kernel only keeps its settings, drawing nothing: a replay of the list
+    // draws it (or, without a list, the calls only set up what follows).
+    void Record(DisplayList* list, bool drawPixels = true);
+    // What the next floodfill fills, as the renderer has just outlined it
+    // (a bar's face, a slice): draws nothing, and tells a recording, so that
+    // a vector replay can fill the shape rather than trace pixels.
+    void OutlinedPolygon(std::span<const PointType> points);
+    void OutlinedSlice(int x, int y, int stangle, int endangle, int xradius, int yradius);
+
   private:
+    // A call as it enters the kernel: recorded when it comes from outside
+    // while a recording is on (then `op` is its entry, for the texts and
+    // points to be added); `skip` when it should draw no pixels.
+    class Call {
+      public:
+        Call(GraphicsKernel& kernel, DrawCall call, std::initializer_list<int> n);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        DrawOp* op = nullptr;
+        bool skip;
+
+      private:
+        GraphicsKernel& kernel_;
+        bool outer_;
+    };
+
     struct Rect {
         std::int64_t x1, y1, x2, y2;  // inclusive, screen coordinates
     };
@@ -311,6 +356,7 @@ class GraphicsKernel {
                      int stangle, int endangle, bool whole);
 
     TextMetrics Metrics() const;
+
     double StrokeScale() const;
     void BitmapText(std::int64_t x, std::int64_t y, std::string_view text);
     void StrokeText(std::int64_t x, std::int64_t y, std::string_view text);
@@ -328,6 +374,9 @@ class GraphicsKernel {
     int cpX_ = 0;
     int cpY_ = 0;
     StrokeGlyphCache strokeGlyphs_;
+    DisplayList* recording_ = nullptr;
+    bool drawPixels_ = true;
+    bool inCall_ = false;
 
     // Flood fill work space, kept to avoid allocating per fill: one bit per
     // pixel of the area found, and the runs still to look at.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 #include "graphics/paint_run.h"
 
@@ -228,24 +229,32 @@ void GraphicsKernel::EllipseArcs(std::int64_t cx, std::int64_t cy, std::int64_t 
 }
 
 void GraphicsKernel::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+    const Call call(*this, DrawCall::Ellipse, {x, y, stangle, endangle, xradius, yradius});
+    if (call.skip) return;
     const std::int64_t xr = std::llabs(std::int64_t{xradius});
     const std::int64_t yr = std::llabs(std::int64_t{yradius});
     EllipseArcs(AbsX(x), AbsY(y), xr, yr, stangle, endangle, false);
 }
 
 void GraphicsKernel::arc(int x, int y, int stangle, int endangle, int radius) {
+    const Call call(*this, DrawCall::Arc, {x, y, stangle, endangle, radius});
+    if (call.skip) return;
     const std::int64_t xr = std::llabs(std::int64_t{radius});
     EllipseArcs(AbsX(x), AbsY(y), xr, xr * GraphicsKernel::kAspectX / GraphicsKernel::kAspectY,
                 stangle, endangle, false);
 }
 
 void GraphicsKernel::circle(int x, int y, int radius) {
+    const Call call(*this, DrawCall::Circle, {x, y, radius});
+    if (call.skip) return;
     const std::int64_t xr = std::llabs(std::int64_t{radius});
     EllipseArcs(AbsX(x), AbsY(y), xr, xr * GraphicsKernel::kAspectX / GraphicsKernel::kAspectY, 0,
                 360, true);
 }
 
 void GraphicsKernel::pieslice(int x, int y, int stangle, int endangle, int radius) {
+    const Call call(*this, DrawCall::PieSlice, {x, y, stangle, endangle, radius});
+    if (call.skip) return;
     const std::int64_t xr = std::llabs(std::int64_t{radius});
     const std::int64_t yr = xr * GraphicsKernel::kAspectX / GraphicsKernel::kAspectY;
     const std::int64_t cx = AbsX(x);

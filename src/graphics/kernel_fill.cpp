@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 #include "graphics/paint_run.h"
 
@@ -82,6 +83,7 @@ const FillPattern& StandardFillPattern(int pattern) {
 }
 
 void GraphicsKernel::setfillstyle(int pattern, int color) {
+    const Call call(*this, DrawCall::SetFillStyle, {pattern, color});
     if (pattern < FillStyle::kEmpty || pattern > FillStyle::kUser) {
         SetError(GraphResult::kError);
         return;
@@ -90,6 +92,8 @@ void GraphicsKernel::setfillstyle(int pattern, int color) {
 }
 
 void GraphicsKernel::setfillpattern(const FillPattern& upattern, int color) {
+    const Call call(*this, DrawCall::SetFillPattern, {color});
+    if (call.op != nullptr) call.op->pattern = upattern;
     userFill_ = upattern;
     fill_ = FillSettingsType{FillStyle::kUser, color & 15};
 }
@@ -136,6 +140,8 @@ void GraphicsKernel::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2,
 }
 
 void GraphicsKernel::bar(int left, int top, int right, int bottom) {
+    const Call call(*this, DrawCall::Bar, {left, top, right, bottom});
+    if (call.skip) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     FillRect(AbsX(left), AbsY(top), AbsX(right), AbsY(bottom));
@@ -169,6 +175,8 @@ void GraphicsKernel::MarkRun(int y, int x1, int x2) {
 // the border colour wall off parts of the area, and an area already in the
 // fill colour would never stop being refilled; finding first avoids both.
 void GraphicsKernel::floodfill(int x, int y, int border) {
+    const Call call(*this, DrawCall::FloodFill, {x, y, border});
+    if (call.skip) return;
     const Rect clip = ClipRect();
     const std::int64_t seedX = AbsX(x);
     const std::int64_t seedY = AbsY(y);

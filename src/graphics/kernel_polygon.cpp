@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 #include "graphics/paint_run.h"
 
@@ -230,6 +231,9 @@ constexpr std::int64_t kExactLimit = std::int64_t{1} << 20;
 }  // namespace
 
 void GraphicsKernel::fillpoly(std::span<const PointType> points) {
+    const Call call(*this, DrawCall::FillPoly, {});
+    if (call.op != nullptr) call.op->points.assign(points.begin(), points.end());
+    if (call.skip) return;
     const std::size_t n = points.size();
     if (n == 0) return;
     const Rect clip = ClipRect();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fonts/font_data.h"
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 
 namespace charvo {
@@ -44,6 +45,7 @@ void BlendGlyph(const std::array<std::uint8_t, 8>& glyph, std::uint8_t* cell, st
 }  // namespace
 
 void GraphicsKernel::settextstyle(int font, int direction, int charsize) {
+    const Call call(*this, DrawCall::SetTextStyle, {font, direction, charsize});
     if (font < FontId::kDefault || font > FontId::kSimplex) {
         SetError(GraphResult::kInvalidFontNum);
         font = FontId::kDefault;
@@ -55,6 +57,7 @@ void GraphicsKernel::settextstyle(int font, int direction, int charsize) {
 }
 
 void GraphicsKernel::settextjustify(int horiz, int vert) {
+    const Call call(*this, DrawCall::SetTextJustify, {horiz, vert});
     if (horiz < TextJustify::kLeft || horiz > TextJustify::kRight || vert < TextJustify::kBottom ||
         vert > TextJustify::kTop) {
         SetError(GraphResult::kError);
@@ -102,6 +105,19 @@ int GraphicsKernel::textheight(std::string_view) const {
 // across it, (0, 0) the top left of the first glyph); the justification
 // picks the origin, and vertical text turns (u, v) into (v, -u).
 void GraphicsKernel::outtextxy(int x, int y, std::string_view text) {
+    const Call call(*this, DrawCall::OutTextXY, {x, y});
+    if (call.op != nullptr) call.op->text = text;
+    if (call.skip) return;
+    const auto [ox, oy] = TextOrigin(x, y, text);
+    if (text_.font == FontId::kDefault) {
+        BitmapText(ox, oy, text);
+    } else {
+        StrokeText(ox, oy, text);
+    }
+}
+
+std::pair<std::int64_t, std::int64_t> GraphicsKernel::TextOrigin(int x, int y,
+                                                                 std::string_view text) const {
     const int width = textwidth(text);
     const TextMetrics m = Metrics();
     const bool vertical = text_.direction == TextDirection::kVertical;
@@ -110,18 +126,60 @@ void GraphicsKernel::outtextxy(int x, int y, std::string_view text) {
     const int u0 = along == 0 ? 0 : along == 1 ? -(width / 2) : -width;
     const int v0 = across == 2 ? 0 : across == 1 ? -(m.ascent / 2) : -m.ascent;
     // The origin is kept as a screen point with the offsets folded in.
-    const std::int64_t ox = AbsX(x) + (vertical ? v0 : u0);
-    const std::int64_t oy = AbsY(y) + (vertical ? -u0 : v0);
-    if (text_.font == FontId::kDefault) {
-        BitmapText(ox, oy, text);
-    } else {
-        StrokeText(ox, oy, text);
+    return {AbsX(x) + (vertical ? v0 : u0), AbsY(y) + (vertical ? -u0 : v0)};
+}
+
+void GraphicsKernel::TextShapes(int x, int y, std::string_view text,
+                                std::vector<StrokeSegment>& strokes,
+                                std::vector<TextBlock>& blocks) {
+    const auto [ox, oy] = TextOrigin(x, y, text);
+    const bool vertical = text_.direction == TextDirection::kVertical;
+    if (text_.font != FontId::kDefault) {
+        StrokeGlyphCache::Face& face = strokeGlyphs_.FaceFor(text_.font, text_.charsize, vertical);
+        std::int64_t pen = 0;
+        for (char c : text) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            const int px = static_cast<int>(vertical ? ox : ox + pen);
+            const int py = static_cast<int>(vertical ? oy - pen : oy);
+            const std::size_t first = strokes.size();
+            face.Strokes(byte, strokes);
+            for (std::size_t i = first; i < strokes.size(); ++i)
+                strokes[i] = {strokes[i].x1 + px, strokes[i].y1 + py, strokes[i].x2 + px,
+                              strokes[i].y2 + py};
+            pen += face.Get(byte).advance;
+        }
+        return;
+    }
+    const int s = std::max(text_.charsize, 1);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto& glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
+        const int cell = static_cast<int>(k) * 8 * s;
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (!(glyph[r] & (0x80 >> c))) continue;
+                int end = c;
+                while (end + 1 < 8 && (glyph[r] & (0x80 >> (end + 1))))
+                    ++end;
+                const int run = (end - c + 1) * s;
+                const int u = cell + c * s;
+                const int v = r * s;
+                if (vertical) {
+                    blocks.push_back(
+                        {static_cast<int>(ox) + v, static_cast<int>(oy) - u - run, s, run});
+                } else {
+                    blocks.push_back({static_cast<int>(ox) + u, static_cast<int>(oy) + v, run, s});
+                }
+                c = end;
+            }
+        }
     }
 }
 
 // The current position stops at the ends of the int range instead of
 // overflowing when a text is written out there.
 void GraphicsKernel::outtext(std::string_view text) {
+    const Call call(*this, DrawCall::OutText, {});
+    if (call.op != nullptr) call.op->text = text;
     outtextxy(cpX_, cpY_, text);
     const bool vertical = text_.direction == TextDirection::kVertical;
     auto moved = [](int position, std::int64_t by) {

@@ -18,12 +18,6 @@ constexpr double kStrokeSizeScale[11] = {
     0.5, 0.625, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0,
 };
 
-// A vertex of a glyph as a pixel offset from the pen point, or a pen lift.
-struct Vertex {
-    int x, y;
-    bool penUp;
-};
-
 }  // namespace
 
 double StrokeFontScale(int font, int charsize) {
@@ -65,13 +59,11 @@ StrokeGlyphCache::Glyph StrokeGlyphCache::Face::Get(std::uint8_t byte) {
 // Vertices are rounded from the glyph's top left as text used to round them
 // one by one; the strokes between them are walked like any one-pixel line
 // into a small bitmap of the glyph, whose rows become the runs.
-void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
+// Each vertex of a glyph as a pixel offset from the pen point, or a pen lift.
+std::vector<StrokeGlyphCache::Face::Vertex> StrokeGlyphCache::Face::Vertices(int glyph) const {
     const StrokeGlyph& shape = font_->glyphs[glyph];
-    image.firstRun = static_cast<std::uint32_t>(runs_.size());
-    image.firstOffset = static_cast<std::uint32_t>(offsets_.size());
     std::vector<Vertex> vertices;
     vertices.reserve(shape.count);
-    int minX = 0, minY = 0, maxX = -1, maxY = -1;
     for (int i = 0; i < shape.count; ++i) {
         const StrokePoint& p = font_->points[shape.first + i];
         if (p.x == kPenUp) {
@@ -81,7 +73,33 @@ void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
         const int u = StrokePixels((p.x - shape.left) * scale_);
         const int v = StrokePixels((p.y - font_->capTop) * scale_);
         // Turned a quarter turn to the left, local (u, v) lands one row up.
-        const Vertex vertex{vertical_ ? v : u, vertical_ ? -u - 1 : v, false};
+        vertices.push_back(Vertex{vertical_ ? v : u, vertical_ ? -u - 1 : v, false});
+    }
+    return vertices;
+}
+
+void StrokeGlyphCache::Face::Strokes(std::uint8_t byte, std::vector<StrokeSegment>& out) const {
+    bool penDown = false;
+    Vertex last{0, 0, true};
+    for (const Vertex& vertex : Vertices(font_->glyphForByte[byte])) {
+        if (vertex.penUp) {
+            penDown = false;
+            continue;
+        }
+        const Vertex& from = penDown ? last : vertex;
+        out.push_back(StrokeSegment{from.x, from.y, vertex.x, vertex.y});
+        penDown = true;
+        last = vertex;
+    }
+}
+
+void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
+    image.firstRun = static_cast<std::uint32_t>(runs_.size());
+    image.firstOffset = static_cast<std::uint32_t>(offsets_.size());
+    const std::vector<Vertex> vertices = Vertices(glyph);
+    int minX = 0, minY = 0, maxX = -1, maxY = -1;
+    for (const Vertex& vertex : vertices) {
+        if (vertex.penUp) continue;
         if (maxX < minX) {
             minX = maxX = vertex.x;
             minY = maxY = vertex.y;
@@ -90,7 +108,6 @@ void StrokeGlyphCache::Face::Draw(int glyph, Image& image) {
         maxX = std::max(maxX, vertex.x);
         minY = std::min(minY, vertex.y);
         maxY = std::max(maxY, vertex.y);
-        vertices.push_back(vertex);
     }
     if (maxX < minX) {  // the blank
         image.drawn = true;

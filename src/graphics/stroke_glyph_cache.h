@@ -26,6 +26,12 @@ inline int StrokePixels(double v) {
     return static_cast<int>(whole + (part >= 0.5 ? 1 : 0) - (part <= -0.5 ? 1 : 0));
 }
 
+// A stroke of a glyph between two pixels (one pixel when they are the same
+// point), relative to its pen point as the glyph's runs are.
+struct StrokeSegment {
+    int x1, y1, x2, y2;
+};
+
 class StrokeGlyphCache {
   public:
     // The pixels x1..x2 of row dy, relative to the glyph's pen point: for
@@ -47,6 +53,8 @@ class StrokeGlyphCache {
         Face(const StrokeFont& font, double scale, bool vertical);
         // The glyph that shows code page 437 byte `byte`.
         Glyph Get(std::uint8_t byte);
+        // Its strokes, as the pixels are walked from them, appended.
+        void Strokes(std::uint8_t byte, std::vector<StrokeSegment>& out) const;
 
       private:
         struct Image {
@@ -56,6 +64,11 @@ class StrokeGlyphCache {
             bool drawn = false;
         };
         void Draw(int glyph, Image& image);
+        struct Vertex {
+            int x, y;
+            bool penUp;
+        };
+        std::vector<Vertex> Vertices(int glyph) const;
 
         const StrokeFont* font_;
         double scale_;  // pixels per font unit

@@ -34,9 +34,6 @@
 #include "platform/display.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
-#include "platform/paper/paper_output.h"
-#include "platform/png/png_encoder.h"
-#include "print/print_graph.h"
 #include "print/print_settings.h"
 
 namespace charvo {
@@ -192,13 +189,9 @@ DocumentName NameOf(const std::string& given, const std::filesystem::path& here)
 
 // Where a document's output goes: the file itself, the folder's NAME.ext,
 // or the pattern with every %n its name.
-std::string OutputFor(const std::string& target, const DocumentName& d, BatchOutput output) {
-    if (target.ends_with('/')) {
-        const char* ext = output == BatchOutput::Png   ? ".png"
-                          : output == BatchOutput::Csv ? ".csv"
-                                                       : ".prn";
-        return target + d.stem + ext;
-    }
+std::string OutputFor(const std::string& target, const DocumentName& d,
+                      const OutputFormat& format) {
+    if (target.ends_with('/')) return target + d.stem + std::string(format.extension);
     std::string path = target;
     for (std::size_t at = path.find("%n"); at != std::string::npos;
          at = path.find("%n", at + d.stem.size()))
@@ -306,20 +299,6 @@ std::optional<std::string> ChartTypeProblem(const ChartDocument& doc) {
            " is not one of A to M";
 }
 
-// The print goes out as a confirmed print dialog would send it: the chart
-// drawn for the mode (pies turn to their laser form for 3 and 4), then the
-// raster of the whole screen.
-PrintJobSettings PrintSettingsFor(const BatchJob& job) {
-    const PrintModeDefaults defaults = DefaultsForMode(job.printMode);
-    return {job.printMode, static_cast<std::int16_t>(job.leftMargin.value_or(defaults.LeftMargin)),
-            static_cast<std::int16_t>(job.topMargin.value_or(defaults.TopMargin)),
-            defaults.DensityCode, PrintSettings{}.LineSpacing};
-}
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 // One worker's way through one document; an empty result when it is written.
 class DocumentJob {
   public:
@@ -333,30 +312,22 @@ class DocumentJob {
         if (!LoadDocument(d, s.doc))
             return "cannot open " + EscapeForMessage(d.shown) + ": " +
                    WhyUnreadable(ResolveDocumentName(d.folder, d.file));
+        const OutputFormat& format = *job_.format;
+        if (format.drawsChart) {
+            if (const auto problem = ChartTypeProblem(s.doc)) return *problem;
+            TranscriptUser user(reporter_, prefix);
+            const bool print = format.asPrinted;
+            const ChartOutcome outcome = DrawSessionChart(
+                s, user, {print, print && IsLaserMode(job_.settings.printMode)}, format.fromPixels);
+            if (outcome != ChartOutcome::Drawn) return "the chart cannot be drawn";
+            user.WaitAnyKey();  // the key that closes the chart (or prints it)
+        }
+        std::string problem;
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            format.write(s, job_.settings, output, problem);
+        if (!bytes) return std::string(format.failure) + (problem.empty() ? "" : ": " + problem);
         std::string error;
-        if (job_.output == BatchOutput::Csv) {
-            if (!Write(output, BytesOf(ExportDataTable(s.doc)), fresh, &error))
-                return EscapeForMessage(error);
-            return std::nullopt;
-        }
-        if (const auto problem = ChartTypeProblem(s.doc)) return *problem;
-        TranscriptUser user(reporter_, prefix);
-        const bool print = job_.output == BatchOutput::PrintStream;
-        const ChartOutcome outcome =
-            DrawSessionChart(s, user, {print, print && IsLaserMode(job_.printMode)});
-        if (outcome != ChartOutcome::Drawn) return "the chart cannot be drawn";
-        user.WaitAnyKey();  // the key that closes the chart (or prints it)
-        const GraphicsFrame& frame = s.graphics.frame();
-        const std::vector<std::uint8_t> bytes =
-            print ? PrintOutput(frame, s.chart.BackgroundColor, output)
-                  : EncodePng(frame, job_.scale);
-        if (bytes.empty()) {
-            const std::optional<PaperFormat> format = PaperFormatOf(output);
-            const std::string problem = format ? PaperPictureProblem(*format) : std::string();
-            return "the picture of the printed page cannot be made" +
-                   (problem.empty() ? problem : ": " + problem);
-        }
-        if (!Write(output, bytes, fresh, &error)) return EscapeForMessage(error);
+        if (!Write(output, *bytes, fresh, &error)) return EscapeForMessage(error);
         return std::nullopt;
     }
 
@@ -368,17 +339,6 @@ class DocumentJob {
         if (fresh && folder_)
             return folder_->WriteNew(output.substr(job_.target.size()), bytes, error);
         return WriteOutputFile(output, bytes, error);
-    }
-
-    // The stream itself, or for a .pdf or .png the picture of the page it
-    // prints, made from that very stream.
-    std::vector<std::uint8_t> PrintOutput(const GraphicsFrame& frame, int background,
-                                          const std::string& output) const {
-        std::vector<std::uint8_t> stream =
-            BuildPrintJob(frame, background, PrintSettingsFor(job_)).bytes;
-        const std::optional<PaperFormat> format = PaperFormatOf(output);
-        if (!format) return stream;
-        return PrintStreamPicture(stream, job_.paper, *format);
     }
 
     const BatchJob& job_;
@@ -464,7 +424,7 @@ BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& here) {
     plan.given = job.documents;
     for (const std::string& given : job.documents) {
         plan.names.push_back(NameOf(given, here));
-        plan.outputs.push_back(OutputFor(job.target, plan.names.back(), job.output));
+        plan.outputs.push_back(OutputFor(job.target, plan.names.back(), *job.format));
     }
     const std::size_t count = plan.size();
     plan.failures.resize(count);

@@ -8,26 +8,20 @@
 #include <vector>
 
 #include "files/csv_table.h"
-#include "platform/paper/paper_page.h"
+#include "shell/output_formats.h"
 
 namespace charvo {
 
-enum class BatchOutput { Png, PrintStream, Csv };
-
 struct BatchJob {
-    BatchOutput output = BatchOutput::Png;
+    const OutputFormat* format = nullptr;  // a row of OutputFormats()
     // Each as on the interactive command line, or with a folder before it
     // and ".CVO" after it: SALES, docs/SALES.CVO.
     std::vector<std::string> documents;
     // A file for one document; for any number a folder ("out/") that gets
-    // NAME.png, NAME.prn or NAME.csv, or a pattern with %n for the name.
+    // NAME and the format's extension, or a pattern with %n for the name.
     std::string target;
-    char printMode = '1';
-    std::optional<int> leftMargin;
-    std::optional<int> topMargin;
-    PaperSize paper = PaperSize::A4;  // for an output ending in .pdf or .png
-    int scale = 1;                    // PNGs: each pixel scale x scale
-    int jobs = 0;                     // documents drawn at once; 0 for every core
+    OutputSettings settings;
+    int jobs = 0;  // documents drawn at once; 0 for every core
 };
 
 // Returns the exit code: 0 when every output was written, 2 when any

@@ -71,36 +71,37 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
     if (cl.dumpTextPngPath && !cl.headless)
         throw UsageError("--dump-text-png goes with --headless");
-    const int kinds = (cl.exportPng ? 1 : 0) + (cl.printTo ? 1 : 0) + (cl.exportCsv ? 1 : 0) +
-                      (cl.importCsv ? 1 : 0);
-    if (kinds > 1)
-        throw UsageError(
-            "--export-png, --print-to, --export-csv and --import-csv are separate jobs");
+    const std::size_t kinds = cl.exports.size() + (cl.importCsv ? 1 : 0);
+    if (kinds > 1) {
+        std::string names;
+        for (const OutputFormat& format : OutputFormats())
+            names += std::string(format.option) + ", ";
+        throw UsageError(names + "and --import-csv are separate jobs");
+    }
     const bool batch = kinds == 1;
     if (batch && cl.headless) throw UsageError("a batch job needs no --headless");
     if (batch && cl.names.empty()) throw UsageError("the document NAME is missing");
     if (cl.importCsv && cl.names.size() > 1)
         throw UsageError("--import-csv makes one document: give one NAME");
-    const std::optional<std::string>& output = cl.exportPng ? cl.exportPng
-                                               : cl.printTo ? cl.printTo
-                                                            : cl.exportCsv;
-    if (output && cl.names.size() > 1 && !NamesEachDocument(*output))
+    const CommandLine::Export* output = ExportOf(cl);
+    if (output && cl.names.size() > 1 && !NamesEachDocument(output->target))
         throw UsageError("several documents need a folder (OUTDIR/) or a pattern with %n");
     if (!batch && cl.names.size() > 1) throw UsageError("only one document can be opened");
     if (cl.jobs && !batch) throw UsageError("-j goes with a batch job");
-    if (cl.printTo && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
-    if ((cl.printMode || cl.leftMargin || cl.topMargin) && !cl.printTo)
+    const bool printed = output && output->format->asPrinted;
+    if (printed && !cl.printMode) throw UsageError("--print-to needs --print-mode=1..4");
+    if ((cl.printMode || cl.leftMargin || cl.topMargin) && !printed)
         throw UsageError("--print-mode and the margins go with --print-to");
     if (cl.decimal && !cl.importCsv) throw UsageError("--decimal goes with --import-csv");
-    if (cl.paper && !cl.printer && !cl.printTo)
-        throw UsageError("--paper goes with --printer or --print-to");
+    if (cl.paper && !cl.printer && !(output && output->format->onPaper))
+        throw UsageError("--paper goes with --printer, --print-to or --export-pdf");
     // The window: an interactive display like the terminal.
     if (cl.window && cl.headless) throw UsageError("--window and --headless are two displays");
     if (cl.window && batch) throw UsageError("--window goes with no batch job");
     if (cl.aspect != AspectOption::Native && !cl.window)
         throw UsageError("--aspect goes with --window");
     // --scale sizes the window, or an exported picture up to 8 times.
-    const bool picture = cl.exportPng || cl.dumpPngPath || cl.dumpTextPngPath;
+    const bool picture = (output && output->format->scaled) || cl.dumpPngPath || cl.dumpTextPngPath;
     if (cl.scale && !cl.window && !picture)
         throw UsageError("--scale goes with --window, --export-png, --dump-png or --dump-text-png");
     if (cl.scale && picture && *cl.scale > 8)
@@ -115,7 +116,11 @@ AspectOption Aspect(const std::string& value) {
 }  // namespace
 
 bool IsBatchJob(const CommandLine& cl) {
-    return cl.exportPng || cl.printTo || cl.exportCsv || cl.importCsv;
+    return !cl.exports.empty() || cl.importCsv;
+}
+
+const CommandLine::Export* ExportOf(const CommandLine& cl) {
+    return cl.exports.empty() ? nullptr : &cl.exports.front();
 }
 
 namespace {
@@ -138,57 +143,137 @@ PaperSize Paper(const std::string& value) {
     return *paper;
 }
 
-// Every option, one row each: its name, whether it takes a value
-// (--name=VALUE) or stands alone, and what it sets.
+// How an option takes its value.
+enum class Takes {
+    Nothing,       // --help
+    Value,         // --keys=FILE
+    NextArgument,  // -j N (read by ParseCommandLine itself)
+};
+
+// Every option, one row each: its name, how it takes a value, what it sets,
+// and its lines in --help (none for a second name of an option shown
+// elsewhere). An export's row sets nothing itself: the option names its
+// format in OutputFormats().
 struct OptionRow {
     std::string_view name;
-    bool takesValue;
+    Takes takes;
     void (*apply)(CommandLine& cl, const std::string& value);
+    std::string_view synopsis;
+    std::string_view help;  // lines of at most 55 characters
 };
 
 using V = const std::string&;
 const OptionRow kOptionRows[] = {
-    {"--help", false, [](CommandLine& cl, V) { cl.help = true; }},
-    {"-h", false, [](CommandLine& cl, V) { cl.help = true; }},
-    {"--version", false, [](CommandLine& cl, V) { cl.version = true; }},
-    {"--headless", false, [](CommandLine& cl, V) { cl.headless = true; }},
-    {"--keys", true, [](CommandLine& cl, V v) { cl.keysPath = v; }},
-    {"--dump", true, [](CommandLine& cl, V v) { cl.dumpPath = v; }},
-    {"--dump-png", true, [](CommandLine& cl, V v) { cl.dumpPngPath = v; }},
-    {"--dump-text-png", true, [](CommandLine& cl, V v) { cl.dumpTextPngPath = v; }},
-    {"--printer", true, [](CommandLine& cl, V v) { cl.printer = v; }},
-    {"--export-png", true, [](CommandLine& cl, V v) { cl.exportPng = v; }},
-    {"--print-to", true, [](CommandLine& cl, V v) { cl.printTo = v; }},
-    {"--export-csv", true, [](CommandLine& cl, V v) { cl.exportCsv = v; }},
-    {"--import-csv", true, [](CommandLine& cl, V v) { cl.importCsv = v; }},
-    {"--decimal", true, [](CommandLine& cl, V v) { cl.decimal = Decimal(v); }},
-    {"--jobs", true, [](CommandLine& cl, V v) { cl.jobs = Jobs(v); }},
-    {"--paper", true, [](CommandLine& cl, V v) { cl.paper = Paper(v); }},
-    {"--print-mode", true, [](CommandLine& cl, V v) { cl.printMode = PrintMode(v); }},
-    {"--left-margin", true,
-     [](CommandLine& cl, V v) { cl.leftMargin = Margin("--left-margin", v); }},
-    {"--top-margin", true, [](CommandLine& cl, V v) { cl.topMargin = Margin("--top-margin", v); }},
-    {"--graphics", true, [](CommandLine& cl, V v) { cl.graphics = Graphics(v); }},
-    {"--window", false, [](CommandLine& cl, V) { cl.window = true; }},
-    {"--scale", true, [](CommandLine& cl, V v) { cl.scale = Scale(v); }},
-    {"--aspect", true, [](CommandLine& cl, V v) { cl.aspect = Aspect(v); }},
+    {"--headless", Takes::Nothing, [](CommandLine& cl, V) { cl.headless = true; },
+     "--headless --keys=FILE|- [--dump=FILE]",
+     "run without a screen on a key script; write the\nfinal screen to FILE"},
+    {"--keys", Takes::Value, [](CommandLine& cl, V v) { cl.keysPath = v; }, "", ""},
+    {"--dump", Takes::Value, [](CommandLine& cl, V v) { cl.dumpPath = v; }, "", ""},
+    {"--dump-png", Takes::Value, [](CommandLine& cl, V v) { cl.dumpPngPath = v; },
+     "--dump-png=FILE", "with --headless: the graphics screen last shown, as PNG"},
+    {"--dump-text-png", Takes::Value, [](CommandLine& cl, V v) { cl.dumpTextPngPath = v; },
+     "--dump-text-png=FILE", "with --headless: the text screen last shown, as PNG"},
+    {"--graphics", Takes::Value, [](CommandLine& cl, V v) { cl.graphics = Graphics(v); },
+     "--graphics=auto|sixel|kitty|symbols",
+     "how charts show in the terminal (default auto: images\n"
+     "where the terminal type shows them, else symbols)"},
+    {"--window", Takes::Nothing, [](CommandLine& cl, V) { cl.window = true; },
+     "--window [--scale=N] [--aspect=4:3]",
+     "run in a desktop window: the 640x350 screen N times\n"
+     "(default 2 where it fits), 4:3 as the EGA monitor\n"
+     "showed it; Alt+Enter or F11 for the full screen"},
+    {"--scale", Takes::Value, [](CommandLine& cl, V v) { cl.scale = Scale(v); }, "", ""},
+    {"--aspect", Takes::Value, [](CommandLine& cl, V v) { cl.aspect = Aspect(v); }, "", ""},
+    {"--printer", Takes::Value, [](CommandLine& cl, V v) { cl.printer = v; },
+     "--printer=PATH|'|COMMAND'",
+     "where print jobs go (default LPT1.PRN, appended); a\n"
+     "FILE.pdf or FILE.png gets a picture of the printed page"},
+    {"--paper", Takes::Value, [](CommandLine& cl, V v) { cl.paper = Paper(v); },
+     "--paper=letter|a4",
+     "the sheet of such a picture (default: the locale's), or\n"
+     "of an --export-pdf"},
+    {"--export-png", Takes::Value, nullptr, "--export-png=FILE NAME [--scale=N]",
+     "draw NAME's chart without a screen and write it as PNG,\neach pixel N x N (1 to 8)"},
+    {"--export-svg", Takes::Value, nullptr, "--export-svg=FILE NAME",
+     "draw NAME's chart and write it as SVG: lines, curves and\n"
+     "texts that stay sharp at any size"},
+    {"--export-pdf", Takes::Value, nullptr, "--export-pdf=FILE NAME [--paper=letter|a4]",
+     "draw NAME's chart and write it as a vector PDF page of\n"
+     "its own size, or across the sheet between margins"},
+    {"--print-to", Takes::Value, nullptr,
+     "--print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME",
+     "draw NAME's chart and write the print stream to FILE\n"
+     "(for FILE.pdf or FILE.png, the page it prints)"},
+    {"--print-mode", Takes::Value, [](CommandLine& cl, V v) { cl.printMode = PrintMode(v); }, "",
+     ""},
+    {"--left-margin", Takes::Value,
+     [](CommandLine& cl, V v) { cl.leftMargin = Margin("--left-margin", v); }, "", ""},
+    {"--top-margin", Takes::Value,
+     [](CommandLine& cl, V v) { cl.topMargin = Margin("--top-margin", v); }, "", ""},
+    {"--export-csv", Takes::Value, nullptr, "--export-csv=FILE NAME",
+     "write NAME's names, labels and values as CSV"},
+    {"--import-csv", Takes::Value, [](CommandLine& cl, V v) { cl.importCsv = v; },
+     "--import-csv=FILE NAME [--decimal=comma|point]",
+     "make NAME.CVO's data table from a CSV file (its other\n"
+     "settings kept when it exists); --decimal=comma reads\n"
+     "1.234,5 as 1234.5, --decimal=point 1.234 as 1.234"},
+    {"--decimal", Takes::Value, [](CommandLine& cl, V v) { cl.decimal = Decimal(v); }, "", ""},
+    {"-j", Takes::NextArgument, [](CommandLine& cl, V v) { cl.jobs = Jobs(v); }, "-j N, --jobs=N",
+     "documents drawn at once (default: every core)"},
+    {"--jobs", Takes::Value, [](CommandLine& cl, V v) { cl.jobs = Jobs(v); }, "", ""},
+    {"--help", Takes::Nothing, [](CommandLine& cl, V) { cl.help = true; }, "-h, --help",
+     "show this text"},
+    {"-h", Takes::Nothing, [](CommandLine& cl, V) { cl.help = true; }, "", ""},
+    {"--version", Takes::Nothing, [](CommandLine& cl, V) { cl.version = true; }, "--version",
+     "show the version"},
 };
+
+void ChooseExport(CommandLine& cl, std::string_view option, const std::string& target) {
+    const OutputFormat* format = OutputFormatOfOption(option);
+    if (format == nullptr) throw UsageError("no output format for " + std::string(option));
+    cl.exports.push_back({format, target});
+}
 
 // One option argument (not -j) by its row.
 void ApplyOption(CommandLine& cl, const std::string& arg) {
     const std::size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
     for (const OptionRow& row : kOptionRows) {
-        if (row.name != name) continue;
-        if (!row.takesValue && equals != std::string::npos) break;  // --help=x: no such option
-        if (row.takesValue && equals == std::string::npos)
+        if (row.name != name || row.takes == Takes::NextArgument) continue;
+        const bool takesValue = row.takes == Takes::Value;
+        if (!takesValue && equals != std::string::npos) break;  // --help=x: no such option
+        if (takesValue && equals == std::string::npos)
             throw UsageError(std::string(name) + " needs a value: " + std::string(name) + "=...");
-        if (row.takesValue && equals + 1 == arg.size())
+        if (takesValue && equals + 1 == arg.size())
             throw UsageError(std::string(name) + " needs a value");
-        row.apply(cl, row.takesValue ? arg.substr(equals + 1) : std::string());
+        const std::string value = takesValue ? arg.substr(equals + 1) : std::string();
+        if (row.apply == nullptr)
+            ChooseExport(cl, row.name, value);
+        else
+            row.apply(cl, value);
         return;
     }
     throw UsageError("unknown option " + EscapeForMessage(arg));
+}
+
+// A row's lines in --help: the synopsis, its help beside it from column 24
+// (or below it when the synopsis is longer).
+void AppendHelp(std::string& text, const OptionRow& row) {
+    constexpr std::size_t kHelpColumn = 23;
+    std::string line = "  " + std::string(row.synopsis);
+    if (line.size() + 1 > kHelpColumn) {
+        text += line + "\n";
+        line.clear();
+    }
+    std::string_view help = row.help;
+    while (!help.empty()) {
+        const std::size_t end = help.find('\n');
+        line.resize(kHelpColumn, ' ');
+        line += help.substr(0, end);
+        text += line + "\n";
+        line.clear();
+        help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
 }
 
 }  // namespace
@@ -218,43 +303,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: charvo [options] [NAME]\n"
-           "  NAME                 the document to start with (NAME.CVO); with a folder\n"
-           "                       (examples/SALES) it opens from that folder\n"
-           "  --headless --keys=FILE|- [--dump=FILE]\n"
-           "                       run without a screen on a key script; write the\n"
-           "                       final screen to FILE\n"
-           "  --dump-png=FILE      with --headless: the graphics screen last shown, as PNG\n"
-           "  --dump-text-png=FILE with --headless: the text screen last shown, as PNG\n"
-           "  --graphics=auto|sixel|kitty|symbols\n"
-           "                       how charts show in the terminal (default auto: images\n"
-           "                       where the terminal type shows them, else symbols)\n"
-           "  --window [--scale=N] [--aspect=4:3]\n"
-           "                       run in a desktop window: the 640x350 screen N times\n"
-           "                       (default 2 where it fits), 4:3 as the EGA monitor\n"
-           "                       showed it; Alt+Enter or F11 for the full screen\n"
-           "  --printer=PATH|'|COMMAND'\n"
-           "                       where print jobs go (default LPT1.PRN, appended); a\n"
-           "                       FILE.pdf or FILE.png gets a picture of the printed page\n"
-           "  --paper=letter|a4    the sheet of such a picture (default: the locale's)\n"
-           "  --export-png=FILE NAME [--scale=N]\n"
-           "                       draw NAME's chart without a screen and write it as PNG,\n"
-           "                       each pixel N x N (1 to 8)\n"
-           "  --print-to=FILE --print-mode=1..4 [--left-margin=N] [--top-margin=N] NAME\n"
-           "                       draw NAME's chart and write the print stream to FILE\n"
-           "                       (for FILE.pdf or FILE.png, the page it prints)\n"
-           "  --export-csv=FILE NAME\n"
-           "                       write NAME's names, labels and values as CSV\n"
-           "  --import-csv=FILE NAME [--decimal=comma|point]\n"
-           "                       make NAME.CVO's data table from a CSV file (its other\n"
-           "                       settings kept when it exists); --decimal=comma reads\n"
-           "                       1.234,5 as 1234.5, --decimal=point 1.234 as 1.234\n"
-           "  The exports take several documents with OUTDIR/ or a pattern with %n (the\n"
-           "  document's name) for FILE, drawn at once on all cores or on -j N; FILE -\n"
-           "  writes to standard output\n"
-           "  --                   what follows are document names, even -draft.CVO\n"
-           "  --help               show this text\n"
-           "  --version            show the version\n";
+    std::string text =
+        "usage: charvo [options] [NAME]\n"
+        "  NAME                 the document to start with (NAME.CVO); with a folder\n"
+        "                       (examples/SALES) it opens from that folder\n";
+    for (const OptionRow& row : kOptionRows) {
+        if (row.name == "-j") {
+            text +=
+                "  The exports take several documents with OUTDIR/ or a pattern with %n (the\n"
+                "  document's name) for FILE, drawn at once on all cores or on -j N; FILE -\n"
+                "  writes to standard output\n";
+        }
+        if (!row.synopsis.empty()) AppendHelp(text, row);
+    }
+    text += "  --                   what follows are document names, even -draft.CVO\n";
+    return text;
+}
+
+std::vector<std::string_view> OptionNames() {
+    std::vector<std::string_view> names;
+    for (const OptionRow& row : kOptionRows)
+        names.push_back(row.name);
+    return names;
 }
 
 }  // namespace charvo

@@ -5,10 +5,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/csv_table.h"
 #include "platform/paper/paper_page.h"
+#include "shell/output_formats.h"
 
 namespace charvo {
 
@@ -31,9 +33,12 @@ struct CommandLine {
     std::optional<std::string> dumpPngPath;
     std::optional<std::string> dumpTextPngPath;  // the text screen as a picture
     std::optional<std::string> printer;          // a path, or "|COMMAND"
-    std::optional<std::string> exportPng;
-    std::optional<std::string> printTo;
-    std::optional<std::string> exportCsv;
+    // The exports asked for, each a format and its FILE; a job has one.
+    struct Export {
+        const OutputFormat* format;
+        std::string target;
+    };
+    std::vector<Export> exports;
     std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
     std::optional<CsvDecimal> decimal;     // --decimal: how that file writes its numbers
     std::optional<int> jobs;               // -j N: documents drawn at once
@@ -51,11 +56,16 @@ struct CommandLine {
 
 // A batch job: one of the exports or the import.
 bool IsBatchJob(const CommandLine& cl);
+// The export a batch job writes; null for none.
+const CommandLine::Export* ExportOf(const CommandLine& cl);
 
 // Throws UsageError for an unknown option, a missing value, or options that
 // do not go together.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The --help text, made from the table of options.
 std::string UsageText();
+// Every option's name, as the table has them ("-j" and "--jobs" both).
+std::vector<std::string_view> OptionNames();
 
 }  // namespace charvo

@@ -1,5 +1,6 @@
 #include "shell/graph_path.h"
 
+#include "charts/chart_session.h"
 #include "charts/graphics_screen.h"
 #include "print/print_graph.h"
 #include "print/print_settings.h"
@@ -27,8 +28,14 @@ ChartRequest RequestFor(const Program& p) {
 }
 
 bool EnterChartScreen(Program& p) {
-    PrepareChartData(p.doc, p.chart);
-    if (!EnterGraphics(p.graphics, p.geometry, p.chartUser)) return false;
+    // The screen is drawn as it goes (the user sees the warnings on it) and
+    // recorded, until the text screen comes back.
+    p.drawing.ops.clear();
+    p.graphics.Record(&p.drawing);
+    if (!EnterSessionGraphics(p.session, p.chartUser)) {
+        p.graphics.Record(nullptr);
+        return false;
+    }
     p.console.ConsoleBiosOutput = true;
     p.console.graphics = &p.graphicsScreen;
     // Messages on the chart (the rooms' limits) start at the top each time
@@ -41,6 +48,7 @@ bool EnterChartScreen(Program& p) {
 
 void LeaveGraphics(Program& p) {
     p.graphics.closegraph();
+    p.graphics.Record(nullptr);
     p.console.graphics = nullptr;
     p.console.cursorX = p.textCursor.x;
     p.console.cursorY = p.textCursor.y;

@@ -10,12 +10,14 @@
 
 #include "charts/chart_context.h"
 #include "charts/chart_geometry.h"
+#include "charts/chart_session.h"
 #include "document/chart_data.h"
 #include "document/chart_document.h"
 #include "entry/entry_context.h"
 #include "entry/multiple_entry.h"
 #include "files/document_file.h"
 #include "files/file_context.h"
+#include "graphics/display_list.h"
 #include "graphics/graphics_kernel.h"
 #include "menus/help.h"
 #include "menus/menu_context.h"
@@ -44,11 +46,16 @@ struct Program {
 
     Console console;
     WindowStack windows;
-    ChartDocument doc;
+    // The document with its chart's numbers, geometry, kernel and drawing,
+    // owned together as a batch job's are; the members name its parts.
+    ChartSession session;
+    ChartDocument& doc = session.doc;
     DocumentRunState run;  // CurrentFileName, ScrollOffset, the form cursor, PrintMode
-    PreparedChart chart;   // the numbers of the chart being drawn
-    ChartGeometry geometry;
-    GraphicsKernel graphics;
+    PreparedChart& chart = session.chart;  // the numbers of the chart being drawn
+    ChartGeometry& geometry = session.geometry;
+    GraphicsKernel& graphics = session.graphics;
+    DisplayList& drawing =
+        session.drawing;  // the chart on the graphics screen, as the kernel's calls
     MainLoopState flags;
     MenuState menus;
     EntryRowMemoryState entry;  // where each Multiple Entry form was left
@@ -83,9 +90,7 @@ struct Program {
         return {{console, windows, flags}, doc, run, files, documentFile, directory};
     }
     operator PrintContext() { return {{console, windows, flags}, run, print, printer}; }
-    operator ChartContext() {
-        return {doc, chart, geometry, graphics, RequestFor(*this), chartUser};
-    }
+    operator ChartContext() { return session.Context(chartUser, RequestFor(*this)); }
     // NOLINTEND(google-explicit-constructor)
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shared charvo loads the libraries a run does not use only when it
 # uses them: --version and a batch export map no cairo, chafa, glib,
-# ncurses or libpng (the program writes PNGs with its own encoder), while
-# a PDF print loads cairo's plugin and still makes its PDF.
+# ncurses or libpng (the program writes PNGs with its own encoder), nor
+# does an SVG export, while a PDF print or a chart's PDF export loads
+# cairo's plugin and still makes its PDF.
 # Where a plugin is missing, the run says what to install.
 # Usage: start_libraries_test.sh PATH/TO/charvo (in its build folder)
 set -euo pipefail
@@ -22,18 +23,22 @@ cd "$work"
 loaded() { LD_DEBUG=files "$charvo" "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\).*/\1/p' | sort -u; }
 unused='lib(cairo|chafa|glib|gobject|ncurses|tinfo|png|pixman|fontconfig|freetype|X11|xcb)'
 
-for job in "--version" "--export-png=bar.png BAR"; do
+for job in "--version" "--export-png=bar.png BAR" "--export-svg=bar.svg BAR"; do
   # shellcheck disable=SC2086 # the job's words
   libraries=$(loaded $job)
   [ -n "$libraries" ] || fail "LD_DEBUG shows no library for $job"
   if grep -E "$unused" <<<"$libraries"; then fail "$job loads the libraries above"; fi
 done
 [ "$(head -c 4 bar.png | tail -c 3)" = PNG ] || fail "the export made no PNG"
+grep -q "<svg" bar.svg || fail "the export made no SVG"
 
 libraries=$(loaded --print-to=bar.pdf --print-mode=3 --paper=a4 BAR)
 grep -q "charvo-cairo.so" <<<"$libraries" || fail "a PDF print did not load the cairo plugin"
 grep -q "libcairo" <<<"$libraries" || fail "a PDF print did not load cairo"
 [ "$(head -c 4 bar.pdf)" = "%PDF" ] || fail "the print made no PDF"
+libraries=$(loaded --export-pdf=chart.pdf BAR)
+grep -q "charvo-cairo.so" <<<"$libraries" || fail "a PDF export did not load the cairo plugin"
+[ "$(head -c 4 chart.pdf)" = "%PDF" ] || fail "the export made no PDF"
 
 # A charvo without its plugins (as when one was removed): the PDF print
 # names the package that brings cairo, the terminal says what is missing.
@@ -44,6 +49,13 @@ message=$(lonely/charvo --print-to=lonely.pdf --print-mode=3 BAR 2>&1) || status
 [ "$status" -ne 0 ] || fail "a PDF print without the plugin succeeded"
 grep -qF "install the package charvo-pdf" <<<"$message" || fail "the PDF print says: $message"
 [ -e lonely.pdf ] && fail "a PDF print without the plugin left a file"
+status=0
+message=$(lonely/charvo --export-pdf=lonely.pdf BAR 2>&1) || status=$?
+[ "$status" -eq 2 ] || fail "a PDF export without the plugin ended with $status"
+grep -qF "the PDF cannot be made: PDF pictures need cairo" <<<"$message" ||
+  fail "the PDF export says: $message"
+grep -qF "install the package charvo-pdf" <<<"$message" || fail "the PDF export says: $message"
+[ -e lonely.pdf ] && fail "a PDF export without the plugin left a file"
 # An interactive run with such a printer is refused at start, since a
 # print reports no failure.
 status=0

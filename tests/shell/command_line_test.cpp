@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace charvo {
@@ -91,6 +95,8 @@ TEST(CommandLineTest, PrintOptionsAndTheirUsageErrors) {
 // The sheet of a printed page's picture, and the text screen's picture.
 TEST(CommandLineTest, PaperAndTextPictureOptions) {
     EXPECT_EQ(ParseCommandLine({"--printer=page.pdf", "--paper=Letter"}).paper, PaperSize::Letter);
+    EXPECT_EQ(ParseCommandLine({"--export-pdf=c.pdf", "--paper=letter", "A"}).paper,
+              PaperSize::Letter);
     EXPECT_EQ(ParseCommandLine({"--print-to=p.png", "--print-mode=2", "--paper=a4", "A"}).paper,
               PaperSize::A4);
     EXPECT_EQ(ParseCommandLine({"--printer=page.pdf"}).paper, std::nullopt);
@@ -103,6 +109,8 @@ TEST(CommandLineTest, PaperAndTextPictureOptions) {
         {"--printer=p.pdf", "--paper="},
         {"--paper=a4"},  // nothing is printed
         {"--export-png=a.png", "--paper=a4", "A"},
+        {"--export-svg=a.svg", "--paper=a4", "A"},
+        {"--export-pdf=a.pdf", "--scale=2", "A"},
         {"--dump-text-png=s.png"},  // without --headless
         {"--headless", "--keys=-", "--dump-text-png=s.png", "--scale=9"},
     };
@@ -162,6 +170,49 @@ TEST(CommandLineTest, WindowOptions) {
 TEST(CommandLineTest, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+}
+
+// The options the manual page describes: the names in the first line of
+// each paragraph of its OPTIONS section.
+std::set<std::string> ManualOptions() {
+    std::ifstream file(CHARVO_MANUAL);
+    std::stringstream whole;
+    whole << file.rdbuf();
+    const std::string text = whole.str();
+    const std::size_t start = text.find(".SH OPTIONS");
+    const std::size_t end = text.find(".SH", start + 1);
+    std::istringstream section(text.substr(start, end - start));
+    std::set<std::string> names;
+    const std::regex option(R"((^|[^\\a-z])((\\-)+[a-z][a-z\\-]*))");
+    std::string line;
+    while (std::getline(section, line)) {
+        if (line != ".TP" || !std::getline(section, line)) continue;
+        for (std::sregex_iterator it(line.begin(), line.end(), option), last; it != last; ++it)
+            names.insert(std::regex_replace((*it)[2].str(), std::regex(R"(\\-)"), "-"));
+    }
+    return names;
+}
+
+TEST(CommandLineTest, ManualDescribesEveryOptionAndNoOther) {
+    const std::set<std::string> manual = ManualOptions();
+    ASSERT_FALSE(manual.empty()) << "cannot read " << CHARVO_MANUAL;
+    std::set<std::string> table;
+    for (std::string_view name : OptionNames())
+        table.insert(std::string(name));
+    EXPECT_EQ(manual, table);
+}
+
+TEST(CommandLineTest, EveryExportHasItsOption) {
+    for (const OutputFormat& format : OutputFormats()) {
+        const std::string option(format.option);
+        std::vector<std::string> args = {option + "=out/", "A", "B"};  // every one takes many
+        if (format.asPrinted) args.emplace_back("--print-mode=1");
+        const CommandLine cl = ParseCommandLine(args);
+        ASSERT_NE(ExportOf(cl), nullptr) << option;
+        EXPECT_EQ(ExportOf(cl)->format, &format) << option;
+        EXPECT_EQ(ExportOf(cl)->target, "out/");
+        EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Where the real binary's outputs go: --export-png, --print-to, --dump and
+// Where the real binary's outputs go: the exports, --print-to, --dump and
 // --dump-png into regular files, links, FIFOs, devices, folders, a full
 // disk and past a file size limit. A regular file is replaced whole or not
 // at all, a link is followed, a stream is written in place and never
@@ -34,14 +34,17 @@ const std::string kBars = Doc::Empty()
                               .Title(Title::First, "Sales")
                               .Bytes();
 
-// The two batch jobs, with {} for the target. The chart shows nothing on
-// its black ground, so its PNG is a few hundred bytes; eight times as large
-// it is some kilobytes, past the file size limit of the tests below.
+// The batch jobs that draw, with {} for the target. The chart shows
+// nothing on its black ground, so its PNG is a few hundred bytes; eight
+// times as large it is some kilobytes, past the file size limit of the
+// tests below.
 struct Job {
     const char* name;
     std::string args;
 };
 const Job kJobs[] = {{"export", "--export-png={} --scale=8 BARS"},
+                     {"svg", "--export-svg={} BARS"},
+                     {"pdf", "--export-pdf={} BARS"},
                      {"print", "--print-to={} --print-mode=3 BARS"}};
 
 std::string For(const Job& job, const std::string& target) {

@@ -68,7 +68,11 @@ std::vector<std::uint8_t> PdfOf(std::span<const PaperPage> pages) {
     return out;
 }
 
-const CairoWriters kLinked{.pagesPdf = PdfOf};
+std::vector<std::uint8_t> ChartPdf(const VectorPicture& picture, std::optional<PdfSheet> sheet) {
+    return PdfDocument(picture, sheet);
+}
+
+const CairoWriters kLinked{.pagesPdf = PdfOf, .chartPdf = ChartPdf};
 
 }  // namespace
 

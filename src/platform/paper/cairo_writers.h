@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/paper/paper_page.h"
+#include "platform/pdf/pdf_writer.h"
 
 namespace charvo {
 
@@ -19,6 +21,10 @@ struct CairoWriters {
     // The pages as a PDF, each page the size of its sheet with the grid laid
     // where the printer put it; empty when cairo fails.
     std::vector<std::uint8_t> (*pagesPdf)(std::span<const PaperPage> pages);
+    // A chart's vector picture as a one-page PDF (pdf_writer.h); empty
+    // when cairo fails.
+    std::vector<std::uint8_t> (*chartPdf)(const VectorPicture& picture,
+                                          std::optional<PdfSheet> sheet);
 };
 
 // The writers, or null with the reason in `error` (the plugin missing).

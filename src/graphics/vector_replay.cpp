@@ -1,0 +1,606 @@
+#include "graphics/vector_replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "fonts/font_data.h"
+#include "platform/cp437.h"
+
+namespace charvo {
+
+namespace {
+
+using Kind = PathStep::Kind;
+
+// A pixel's centre, where the raster's lines and curves run.
+constexpr double kCentre = 0.5;
+
+void AddRect(std::vector<PathStep>& path, double x1, double y1, double x2, double y2) {
+    path.push_back({Kind::Move, x1, y1});
+    path.push_back({Kind::Line, x2, y1});
+    path.push_back({Kind::Line, x2, y2});
+    path.push_back({Kind::Line, x1, y2});
+    path.push_back({Kind::Close});
+}
+
+// Degrees as the kernel takes them: an arc from `from` on to `to`, a whole
+// turn when they are 360 or more apart.
+std::pair<double, double> Sweep(int from, int to) {
+    if (to - from >= 360) return {0, 360};
+    int a = from % 360;
+    if (a < 0) a += 360;
+    int b = to % 360;
+    if (b < 0) b += 360;
+    if (b < a) b += 360;
+    return {a, b};
+}
+
+class Replayer {
+  public:
+    Replayer() : g_(std::make_unique<GraphicsKernel>()) {}
+
+    VectorPicture Run(const DisplayList& list) {
+        // The settings are all the shapes need; the pixels only a fill
+        // nobody described does, to be traced, and the console's scroll.
+        const bool pixels = std::any_of(list.ops.begin(), list.ops.end(), [](const DrawOp& op) {
+            return op.call == DrawCall::ScrollConsoleUp || op.call == DrawCall::FloodFill;
+        });
+        g_->Record(nullptr, pixels);
+        for (const DrawOp& op : list.ops) {
+            if (!Shapes(op)) ReplayCall(op, *g_);
+            if (op.call == DrawCall::FloodFill) told_.reset();
+        }
+        picture_.palette = g_->frame().palette;
+        return std::move(picture_);
+    }
+
+  private:
+    // What a told shape was: a polygon's corners or a slice's arc.
+    struct Told {
+        DrawCall call;
+        std::vector<PointType> points;
+        std::array<int, 6> n;
+    };
+
+    std::int64_t AbsX(std::int64_t x) const { return x + g_->getviewsettings().left; }
+    std::int64_t AbsY(std::int64_t y) const { return y + g_->getviewsettings().top; }
+
+    int Clip() {
+        const ViewPortType v = g_->getviewsettings();
+        if (!v.clip) return -1;
+        const VectorClip clip{v.left, v.top, v.right, v.bottom};
+        const auto at = std::find(picture_.clips.begin(), picture_.clips.end(), clip);
+        if (at != picture_.clips.end()) return static_cast<int>(at - picture_.clips.begin());
+        picture_.clips.push_back(clip);
+        return static_cast<int>(picture_.clips.size()) - 1;
+    }
+
+    VectorPaint FillPaint() const {
+        const FillSettingsType fill = g_->getfillsettings();
+        const FillPattern rows = fill.pattern == FillStyle::kUser
+                                     ? g_->getfillpattern()
+                                     : StandardFillPattern(fill.pattern);
+        const auto colour = static_cast<std::uint8_t>(fill.color & 15);
+        const bool full = std::all_of(rows.begin(), rows.end(), [](auto r) { return r == 0xFF; });
+        const bool none = std::all_of(rows.begin(), rows.end(), [](auto r) { return r == 0; });
+        if (colour == 0 || none) return {0};
+        if (full) return {colour};
+        return {colour, true, rows};
+    }
+
+    std::uint16_t LinePattern() const {
+        static constexpr std::uint16_t kPatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+        const LineSettingsType line = g_->getlinesettings();
+        return line.linestyle == LineStyle::kUserBit ? line.upattern : kPatterns[line.linestyle];
+    }
+
+    VectorItem& Add(VectorItem::Kind kind, VectorPaint paint, int clip) {
+        VectorItem& item = picture_.items.emplace_back();
+        item.kind = kind;
+        item.paint = paint;
+        item.clip = clip;
+        return item;
+    }
+
+    // A solid line goes on the path of the one before when it looks the
+    // same: a chart's many lines are then a few paths.
+    VectorItem& StrokeFor(VectorPaint paint, int clip, double width, bool solid) {
+        if (solid && !picture_.items.empty()) {
+            VectorItem& last = picture_.items.back();
+            if (last.kind == VectorItem::Kind::Stroke && last.paint == paint && last.clip == clip &&
+                last.width == width && last.dashes.empty() && Straight(last.path))
+                return last;
+        }
+        VectorItem& item = Add(VectorItem::Kind::Stroke, paint, clip);
+        item.width = width;
+        return item;
+    }
+
+    static bool Straight(const std::vector<PathStep>& path) {
+        return std::none_of(path.begin(), path.end(),
+                            [](const PathStep& s) { return s.kind == Kind::Arc; });
+    }
+
+    void FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                  VectorPaint paint, int clip) {
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        AddRect(Add(VectorItem::Kind::Fill, paint, clip).path, static_cast<double>(x1),
+                static_cast<double>(y1), static_cast<double>(x2 + 1), static_cast<double>(y2 + 1));
+    }
+
+    // One pixel wide from pixel to pixel as the raster walks it: through the
+    // pixels' centres and half a step beyond each end, the pattern's bits
+    // one a step.
+    void ThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                  std::uint16_t pattern, std::uint8_t colour, int clip) {
+        if (pattern == 0) return;
+        const double dx = static_cast<double>(x2 - x1), dy = static_cast<double>(y2 - y1);
+        const double steps = std::max(std::abs(dx), std::abs(dy));
+        if (steps == 0) {
+            if (pattern & 0x8000) FillRect(x1, y1, x1, y1, {colour}, clip);
+            return;
+        }
+        const double ex = dx / steps / 2, ey = dy / steps / 2;
+        // As wide as makes it one pixel across its minor axis: the pixel
+        // centres it covers are then the ones the raster's walk takes.
+        const double width = steps / std::hypot(dx, dy);
+        VectorItem& item = StrokeFor({colour}, clip, width, pattern == 0xFFFF);
+        item.path.push_back({Kind::Move, static_cast<double>(x1) + kCentre - ex,
+                             static_cast<double>(y1) + kCentre - ey});
+        item.path.push_back({Kind::Line, static_cast<double>(x2) + kCentre + ex,
+                             static_cast<double>(y2) + kCentre + ey});
+        if (pattern == 0xFFFF) return;
+        // The pattern's runs from its first set bit, the offset bringing bit
+        // 0 to the path's start.
+        const double unit = std::hypot(ex, ey) * 2;
+        int first = 0;
+        while (!(pattern & (0x8000u >> first)))
+            ++first;
+        for (int i = 0; i < 16;) {
+            const bool on = pattern & (0x8000u >> ((first + i) & 15));
+            int run = 0;
+            while (i < 16 && static_cast<bool>(pattern & (0x8000u >> ((first + i) & 15))) == on) {
+                ++run;
+                ++i;
+            }
+            item.dashes.push_back(run * unit);
+        }
+        if (item.dashes.size() % 2 == 1) item.dashes.push_back(0);
+        // A pattern that repeats within its 16 bits once.
+        auto& d = item.dashes;
+        while (d.size() % 4 == 0 &&
+               std::equal(d.begin(), d.begin() + d.size() / 2, d.begin() + d.size() / 2))
+            d.resize(d.size() / 2);
+        item.dashOffset = (16 - first) % 16 * unit;
+    }
+
+    // In the current colour, style and thickness; a thick line is three
+    // thin ones side by side across its minor axis, as on the screen.
+    void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+        StyledLine(x1, y1, x2, y2, LinePattern());
+    }
+    void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                    std::uint16_t pattern) {
+        const auto colour = static_cast<std::uint8_t>(g_->getcolor());
+        const int clip = Clip();
+        ThinLine(x1, y1, x2, y2, pattern, colour, clip);
+        if (g_->getlinesettings().thickness < LineStyle::kThickWidth) return;
+        const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+        for (int offset : {-1, 1}) {
+            if (xMajor) {
+                ThinLine(x1, y1 + offset, x2, y2 + offset, pattern, colour, clip);
+            } else {
+                ThinLine(x1 + offset, y1, x2 + offset, y2, pattern, colour, clip);
+            }
+        }
+    }
+
+    void Line(int x1, int y1, int x2, int y2) {
+        StyledLine(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2));
+    }
+
+    void Polygon(std::vector<PathStep>& path, const std::vector<PointType>& points) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            path.push_back({i == 0 ? Kind::Move : Kind::Line,
+                            static_cast<double>(AbsX(points[i].x)) + kCentre,
+                            static_cast<double>(AbsY(points[i].y)) + kCentre});
+        path.push_back({Kind::Close});
+    }
+
+    // The elliptic arc through the pixels' centres; with `slice` from the
+    // centre and back to it.
+    void ArcPath(std::vector<PathStep>& path, int x, int y, int from, int to, std::int64_t xr,
+                 std::int64_t yr, bool slice) {
+        const double cx = static_cast<double>(AbsX(x)) + kCentre;
+        const double cy = static_cast<double>(AbsY(y)) + kCentre;
+        const auto [a, b] = Sweep(from, to);
+        const double rx = static_cast<double>(xr), ry = static_cast<double>(yr);
+        const double start = a * M_PI / 180;
+        const bool whole = b - a >= 360;
+        if (slice && !whole) path.push_back({Kind::Move, cx, cy});
+        path.push_back({slice && !whole ? Kind::Line : Kind::Move, cx + rx * std::cos(start),
+                        cy - ry * std::sin(start)});
+        path.push_back({Kind::Arc, cx, cy, rx, ry, a, b});
+        if (slice || whole) path.push_back({Kind::Close});
+    }
+
+    // An outline drawn solid, in the current colour and thickness.
+    void ArcStroke(int x, int y, int from, int to, std::int64_t xr, std::int64_t yr, bool slice) {
+        VectorItem& item =
+            Add(VectorItem::Kind::Stroke, {static_cast<std::uint8_t>(g_->getcolor())}, Clip());
+        item.width = g_->getlinesettings().thickness >= LineStyle::kThickWidth ? 3 : 1;
+        ArcPath(item.path, x, y, from, to, xr, yr, slice);
+    }
+
+    // A slice's sides, as the raster draws them: solid lines from the
+    // centre to the arc's ends rounded to pixels.
+    void SliceRadii(int x, int y, int from, int to, std::int64_t xr, std::int64_t yr) {
+        const auto [a, b] = Sweep(from, to);
+        if (b - a >= 360) return;
+        const std::int64_t cx = AbsX(x), cy = AbsY(y);
+        for (const double degrees : {a, b}) {
+            const double t = degrees * M_PI / 180;
+            StyledLine(cx, cy, cx + std::llround(static_cast<double>(xr) * std::cos(t)),
+                       cy - std::llround(static_cast<double>(yr) * std::sin(t)), 0xFFFF);
+        }
+    }
+
+    void Bar3d(const DrawOp& op) {
+        int left = op.n[0], top = op.n[1], right = op.n[2], bottom = op.n[3];
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
+        FillRect(AbsX(left), AbsY(top), AbsX(right), AbsY(bottom), FillPaint(), Clip());
+        Line(left, top, right, top);
+        Line(right, top, right, bottom);
+        Line(right, bottom, left, bottom);
+        Line(left, bottom, left, top);
+        const std::int64_t d = op.n[4];
+        if (d == 0) return;
+        const std::int64_t l = AbsX(left), r = AbsX(right), t = AbsY(top), b = AbsY(bottom);
+        StyledLine(r, b, r + d, b - d);
+        StyledLine(r + d, b - d, r + d, t - d);
+        if (op.n[5] == 0) return;
+        StyledLine(r, t, r + d, t - d);
+        StyledLine(l, t, l + d, t - d);
+        StyledLine(l + d, t - d, r + d, t - d);
+    }
+
+    // The told shape filled, and its outline again in the border colour,
+    // which the fill stops at and so leaves as it was.
+    void FloodTold(int border) {
+        const Told& told = *told_;
+        const int clip = Clip();
+        VectorItem& fill = Add(VectorItem::Kind::Fill, FillPaint(), clip);
+        VectorItem outline;
+        outline.kind = VectorItem::Kind::Stroke;
+        outline.paint = {static_cast<std::uint8_t>(border & 15)};
+        outline.clip = clip;
+        if (told.call == DrawCall::OutlinedPolygon) {
+            Polygon(fill.path, told.points);
+        } else {
+            const std::array<int, 6>& n = told.n;
+            ArcPath(fill.path, n[0], n[1], n[2], n[3], std::abs(n[4]), std::abs(n[5]), true);
+        }
+        outline.path = fill.path;
+        picture_.items.push_back(std::move(outline));
+    }
+
+    // A fill nobody described: the pixels it changes, row runs per colour.
+    void TraceCall(const DrawOp& op) {
+        const GraphicsFrame before = g_->frame();
+        ReplayCall(op, *g_);
+        TracePixels(before, g_->frame());
+    }
+
+    void TracePixels(const GraphicsFrame& before, const GraphicsFrame& after) {
+        constexpr int kWidth = GraphicsFrame::kWidth;
+        for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+            for (int x = 0; x < kWidth;) {
+                const std::uint8_t colour = after.At(x, y);
+                if (before.At(x, y) == colour) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end + 1 < kWidth && after.At(end + 1, y) == colour &&
+                       before.At(end + 1, y) != colour)
+                    ++end;
+                FillRect(x, y, end, y, {colour}, -1);
+                x = end + 1;
+            }
+        }
+    }
+
+    void Text(int x, int y, const std::string& text) {
+        strokes_.clear();
+        blocks_.clear();
+        const auto colour = static_cast<std::uint8_t>(g_->getcolor());
+        const int clip = Clip();
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        auto extend = [&](double x1, double y1, double x2, double y2) {
+            left = std::min(left, x1);
+            top = std::min(top, y1);
+            right = std::max(right, x2);
+            bottom = std::max(bottom, y2);
+        };
+        const TextSettingsType settings = g_->gettextsettings();
+        if (settings.font == FontId::kDefault) {
+            // The glyphs' cells: the box of the text as the kernel lays it.
+            const auto [ox, oy] = g_->TextOrigin(x, y, text);
+            const double length = g_->textwidth(text), side = 8.0 * std::max(settings.charsize, 1);
+            const double fx = static_cast<double>(ox), fy = static_cast<double>(oy);
+            if (settings.direction == TextDirection::kVertical) {
+                extend(fx, fy - length, fx + side, fy);
+            } else {
+                extend(fx, fy, fx + length, fy + side);
+            }
+            BitmapGlyphs(x, y, text, colour, clip);
+        } else {
+            g_->TextShapes(x, y, text, strokes_, blocks_);
+        }
+        // Strokes from pixel to pixel, as the raster walks them, each one
+        // pixel across its minor axis (by their widths in twentieths, so
+        // that a text is a few paths); a stroke of one pixel is that pixel.
+        std::map<int, std::vector<PathStep>> lines;
+        std::vector<PathStep> dots;
+        for (const StrokeSegment& s : strokes_) {
+            extend(std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2) + 1,
+                   std::max(s.y1, s.y2) + 1);
+            if (s.x1 == s.x2 && s.y1 == s.y2) {
+                AddRect(dots, s.x1, s.y1, s.x1 + 1, s.y1 + 1);
+                continue;
+            }
+            const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+            const double steps = std::max(std::abs(dx), std::abs(dy));
+            const double ex = dx / steps / 2, ey = dy / steps / 2;
+            std::vector<PathStep>& path =
+                lines[static_cast<int>(std::lround(20 * steps / std::hypot(dx, dy)))];
+            path.push_back({Kind::Move, s.x1 + kCentre - ex, s.y1 + kCentre - ey});
+            path.push_back({Kind::Line, s.x2 + kCentre + ex, s.y2 + kCentre + ey});
+        }
+        for (auto& [twentieths, path] : lines) {
+            VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
+            item.width = twentieths / 20.0;
+            item.path = std::move(path);
+        }
+        if (!dots.empty()) Add(VectorItem::Kind::Fill, {colour}, clip).path = std::move(dots);
+        if (right <= left || text.find_first_not_of(' ') == std::string::npos) return;
+        const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
+        ForgetShadow(Cp437ToUtf8(text), left, top);
+        VectorItem& found = Add(VectorItem::Kind::Text, {colour}, clip);
+        found.text = Cp437ToUtf8(text);
+        found.upwards = upwards;
+        found.x = left;
+        found.y = top;
+        found.along = upwards ? bottom - top : right - left;
+        found.across = upwards ? right - left : bottom - top;
+    }
+
+    // Font 0's glyphs each drawn once and placed where the text has them.
+    void BitmapGlyphs(int x, int y, const std::string& text, std::uint8_t colour, int clip) {
+        const TextSettingsType settings = g_->gettextsettings();
+        const int s = std::max(settings.charsize, 1);
+        const bool vertical = settings.direction == TextDirection::kVertical;
+        const auto [ox, oy] = g_->TextOrigin(x, y, text);
+        VectorItem& item = Add(VectorItem::Kind::Glyphs, {colour}, clip);
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const int glyph = GlyphOf(static_cast<std::uint8_t>(text[k]), s, vertical);
+            if (picture_.glyphs[static_cast<std::size_t>(glyph)].path.empty()) continue;
+            const int along = static_cast<int>(k) * 8 * s;
+            item.places.push_back({static_cast<int>(vertical ? ox : ox + along),
+                                   static_cast<int>(vertical ? oy - along : oy), glyph});
+        }
+    }
+
+    // The glyph's pixel runs from its cell's corner: the top left one, or
+    // for vertical text the bottom left one, the glyph turned to read up.
+    int GlyphOf(std::uint8_t code, int s, bool vertical) {
+        const int key = (code * 16 + s) * 2 + (vertical ? 1 : 0);
+        const auto found = glyphOfKey_.find(key);
+        if (found != glyphOfKey_.end()) return found->second;
+        VectorGlyph glyph;
+        const auto& rows = kFont8x8[code];
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (!(rows[r] & (0x80 >> c))) continue;
+                int end = c;
+                while (end + 1 < 8 && (rows[r] & (0x80 >> (end + 1))))
+                    ++end;
+                const int u = c * s, v = r * s, run = (end - c + 1) * s;
+                if (vertical) {
+                    AddRect(glyph.path, v, -u - run, v + s, -u);
+                } else {
+                    AddRect(glyph.path, u, v, u + run, v + s);
+                }
+                c = end;
+            }
+        }
+        picture_.glyphs.push_back(std::move(glyph));
+        const int index = static_cast<int>(picture_.glyphs.size()) - 1;
+        glyphOfKey_[key] = index;
+        return index;
+    }
+
+    // A text drawn again a few pixels off (the shadow of a 3D chart's note
+    // first): found once, where it is drawn last.
+    void ForgetShadow(const std::string& text, double left, double top) {
+        constexpr double kNear = 8;
+        constexpr std::ptrdiff_t kLookBack = 64;  // items: the shadow was drawn just before
+        const auto end = picture_.items.rend() - picture_.items.rbegin() > kLookBack
+                             ? picture_.items.rbegin() + kLookBack
+                             : picture_.items.rend();
+        for (auto it = picture_.items.rbegin(); it != end; ++it) {
+            if (it->kind != VectorItem::Kind::Text || it->text != text) continue;
+            if (std::abs(it->x - left) <= kNear && std::abs(it->y - top) <= kNear) it->text.clear();
+            return;
+        }
+    }
+
+    void ConsoleGlyph(const DrawOp& op) {
+        const int column = op.n[0], row = op.n[1];
+        if (column < 0 || column >= 80 || row < 0 || row >= 25) return;
+        FillRect(column * 8, row * 14, column * 8 + 7, row * 14 + 13, {0}, -1);
+        const auto& glyph = kFont8x14[static_cast<std::uint8_t>(op.n[2])];
+        const VectorPaint ink{static_cast<std::uint8_t>(op.n[3] & 15)};
+        for (int r = 0; r < 14; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (glyph[r] & (0x80 >> c))
+                    FillRect(column * 8 + c, row * 14 + r, column * 8 + c, row * 14 + r, ink, -1);
+    }
+
+    void FillPoly(const DrawOp& op) {
+        if (op.points.empty()) return;
+        Polygon(Add(VectorItem::Kind::Fill, FillPaint(), Clip()).path, op.points);
+        for (std::size_t i = 0; i < op.points.size(); ++i) {
+            const PointType& a = op.points[i];
+            const PointType& b = op.points[i + 1 == op.points.size() ? 0 : i + 1];
+            Line(a.x, a.y, b.x, b.y);
+        }
+    }
+
+    void FloodFill(const DrawOp& op) {
+        const std::array<int, 6>& n = op.n;
+        const ViewPortType v = g_->getviewsettings();
+        const std::int64_t x = AbsX(n[0]), y = AbsY(n[1]);
+        const bool inside = v.clip ? x >= v.left && x <= v.right && y >= v.top && y <= v.bottom
+                                   : x >= 0 && x <= g_->getmaxx() && y >= 0 && y <= g_->getmaxy();
+        if (!inside || g_->getpixel(n[0], n[1]) == (n[2] & 15)) {
+            told_.reset();  // fills nothing
+            return;
+        }
+        if (told_) FloodTold(n[2]);
+        fills_ = true;
+    }
+
+    void Curve(const DrawOp& op) {
+        const std::array<int, 6>& n = op.n;
+        const auto aspect = [](std::int64_t xr) {
+            return xr * GraphicsKernel::kAspectX / GraphicsKernel::kAspectY;
+        };
+        switch (op.call) {
+            case DrawCall::PieSlice: {
+                const std::int64_t xr = std::llabs(std::int64_t{n[4]});
+                ArcPath(Add(VectorItem::Kind::Fill, FillPaint(), Clip()).path, n[0], n[1], n[2],
+                        n[3], xr, aspect(xr), true);
+                ArcStroke(n[0], n[1], n[2], n[3], xr, aspect(xr), false);
+                return SliceRadii(n[0], n[1], n[2], n[3], xr, aspect(xr));
+            }
+            case DrawCall::Ellipse:
+                return ArcStroke(n[0], n[1], n[2], n[3], std::abs(n[4]), std::abs(n[5]), false);
+            case DrawCall::Arc: {
+                const std::int64_t xr = std::llabs(std::int64_t{n[4]});
+                return ArcStroke(n[0], n[1], n[2], n[3], xr, aspect(xr), false);
+            }
+            default: {
+                const std::int64_t xr = std::llabs(std::int64_t{n[2]});
+                return ArcStroke(n[0], n[1], 0, 360, xr, aspect(xr), false);
+            }
+        }
+    }
+
+    // The shapes of a call, made from the settings as they are before it.
+    // True when the call has been replayed on the shadow kernel already.
+    bool Shapes(const DrawOp& op) {
+        MakeShapes(op);
+        if (op.call == DrawCall::ScrollConsoleUp) return true;
+        if (op.call == DrawCall::FloodFill && !told_ && fills_) {
+            TraceCall(op);
+            return true;
+        }
+        return false;
+    }
+
+    void MakeShapes(const DrawOp& op) {
+        const std::array<int, 6>& n = op.n;
+        fills_ = false;
+        switch (op.call) {
+            case DrawCall::InitGraph:
+            case DrawCall::ClearDevice:
+                picture_.items.clear();  // hidden by what comes now
+                FillRect(0, 0, GraphicsFrame::kWidth - 1, GraphicsFrame::kHeight - 1, {0}, -1);
+                return;
+            case DrawCall::ClearViewPort: {
+                const ViewPortType v = g_->getviewsettings();
+                FillRect(v.left, v.top, v.right, v.bottom, {0}, -1);
+                return;
+            }
+            case DrawCall::PutPixel:
+                FillRect(AbsX(n[0]), AbsY(n[1]), AbsX(n[0]), AbsY(n[1]),
+                         {static_cast<std::uint8_t>(n[2] & 15)}, Clip());
+                return;
+            case DrawCall::Line:
+                return Line(n[0], n[1], n[2], n[3]);
+            case DrawCall::LineTo:
+                return Line(g_->getx(), g_->gety(), n[0], n[1]);
+            case DrawCall::Rectangle:
+                Line(n[0], n[1], n[2], n[1]);
+                Line(n[2], n[1], n[2], n[3]);
+                Line(n[2], n[3], n[0], n[3]);
+                Line(n[0], n[3], n[0], n[1]);
+                return;
+            case DrawCall::DrawPoly:
+                for (std::size_t i = 1; i < op.points.size(); ++i)
+                    Line(op.points[i - 1].x, op.points[i - 1].y, op.points[i].x, op.points[i].y);
+                return;
+            case DrawCall::Bar:
+                return FillRect(AbsX(n[0]), AbsY(n[1]), AbsX(n[2]), AbsY(n[3]), FillPaint(),
+                                Clip());
+            case DrawCall::Bar3d:
+                return Bar3d(op);
+            case DrawCall::FillPoly:
+                return FillPoly(op);
+            case DrawCall::FloodFill:
+                return FloodFill(op);
+            case DrawCall::PieSlice:
+            case DrawCall::Ellipse:
+            case DrawCall::Arc:
+            case DrawCall::Circle:
+                return Curve(op);
+            case DrawCall::OutTextXY:
+                return Text(n[0], n[1], op.text);
+            case DrawCall::OutText:
+                return Text(g_->getx(), g_->gety(), op.text);
+            case DrawCall::ConsoleGlyph:
+                return ConsoleGlyph(op);
+            case DrawCall::ScrollConsoleUp: {
+                // Everything moves: the picture becomes the frame's pixels.
+                ReplayCall(op, *g_);
+                picture_.items.clear();
+                auto blank = std::make_unique<GraphicsFrame>();
+                blank->pixels.fill(0xFF);  // no entry: every pixel differs
+                TracePixels(*blank, g_->frame());
+                return;
+            }
+            case DrawCall::OutlinedPolygon:
+                told_ = Told{op.call, op.points, {}};
+                return;
+            case DrawCall::OutlinedSlice:
+                told_ = Told{op.call, {}, op.n};
+                return;
+            default:
+                return;  // settings: the shadow kernel keeps them
+        }
+    }
+
+    std::unique_ptr<GraphicsKernel> g_;  // the settings as the calls leave them
+    VectorPicture picture_;
+    std::optional<Told> told_;
+    bool fills_ = false;             // the flood fill looked at fills something
+    std::map<int, int> glyphOfKey_;  // (code, size, direction) -> its glyph
+    std::vector<StrokeSegment> strokes_;
+    std::vector<GraphicsKernel::TextBlock> blocks_;
+};
+
+}  // namespace
+
+VectorPicture VectorReplay(const DisplayList& list) {
+    return Replayer().Run(list);
+}
+
+}  // namespace charvo
