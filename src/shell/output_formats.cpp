@@ -6,8 +6,8 @@
 #include "files/csv_table.h"
 #include "graphics/vector_replay.h"
 #include "platform/cp437.h"
-#include "platform/paper/paper_output.h"
 #include "platform/paper/cairo_writers.h"
+#include "platform/paper/paper_output.h"
 #include "platform/pdf/pdf_writer.h"
 #include "platform/png/png_encoder.h"
 #include "platform/svg/svg_writer.h"
@@ -79,7 +79,8 @@ PrintJobSettings PrintSettingsFor(const OutputSettings& settings) {
 // prints, made from that very stream.
 std::optional<std::vector<std::uint8_t>> WritePrintStream(const ChartSession& s,
                                                           const OutputSettings& settings,
-                                                          const std::string& output, std::string& problem) {
+                                                          const std::string& output,
+                                                          std::string& problem) {
     std::vector<std::uint8_t> stream =
         BuildPrintJob(s.graphics.frame(), s.chart.BackgroundColor, PrintSettingsFor(settings))
             .bytes;
