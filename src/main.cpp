@@ -97,9 +97,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
     if (!charvo::ReadInputFile(*cl.keysPath, script, reason))
         return Fail("cannot read key script " + charvo::EscapeForMessage(*cl.keysPath) + ": " +
                     reason);
-    std::vector<charvo::KeyEvent> keys;
+    std::vector<charvo::InputEvent> keys;
     try {
-        keys = charvo::ParseKeyScript(script);
+        keys = charvo::ParseInputScript(script);
     } catch (const charvo::KeyScriptError& e) {
         return Fail(e.what());
     }

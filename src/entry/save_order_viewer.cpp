@@ -64,10 +64,10 @@ void SaveOrderViewer(TextUi p, const ChartDocument& doc) {
     int top = 0;
     for (;;) {
         DrawViewerLines(con.screen, doc, top);
-        const std::uint8_t c = ConsoleReadChar(con);
-        if (c == 0) {
-            top = std::clamp(MovedTop(top, ConsoleReadChar(con)), 0, kLastTop);
-        } else if (c == Key::Esc) {
+        const KeyEvent key = ReadKeyEvent(con);
+        if (key.extended) {
+            top = std::clamp(MovedTop(top, key.code), 0, kLastTop);
+        } else if (key.code == Key::Esc) {
             break;
         }
     }

@@ -462,11 +462,11 @@ bool DirectoryBrowser(FileContext p, FileListing& list) {
     DrawList(p, list);
 
     for (;;) {
-        const std::uint8_t c = ConsoleReadChar(con);
-        if (c == 0 && ConsoleKeyWaiting(con)) {
-            ExtendedKey(p, list, ConsoleReadChar(con));
+        const KeyEvent key = ReadKeyEvent(con);
+        if (key.extended) {
+            ExtendedKey(p, list, key.code);
         } else {
-            switch (c) {
+            switch (key.code) {
                 case 'F':
                 case 'f':
                     SortByName(list);

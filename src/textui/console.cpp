@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "textui/text_screen.h"
+
 namespace charvo {
 
 namespace {
@@ -168,14 +170,77 @@ void ConsolePresent(Console& con) {
                          CursorState{con.cursorX, con.cursorY, con.cursorStart, con.cursorEnd});
 }
 
+namespace {
+
+bool CellsShow(const TextScreen& screen, const KeyCell& cell) {
+    for (std::size_t i = 0; i < cell.text.size(); ++i) {
+        const int column = cell.column + static_cast<int>(i);
+        if (column > kScreenColumns) return false;
+        if (screen.Char(column, cell.row) != static_cast<std::uint8_t>(cell.text[i])) return false;
+    }
+    return true;
+}
+
+bool Meant(const MouseEvent& mouse) {
+    const bool wheel =
+        mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown;
+    return wheel || (mouse.action == MouseAction::Press && mouse.button == 1);
+}
+
+// Takes one event from the display: a key goes to the read-ahead as it is,
+// the mouse as the keys it means.
+void TakeEvent(Console& con) {
+    const InputEvent event = con.display->ReadInput();
+    if (event.IsKey()) {
+        con.readAhead.push_back(event.key);
+        return;
+    }
+    for (const KeyEvent& key : ClickKeys(con, event.mouse))
+        con.readAhead.push_back(key);
+}
+
+}  // namespace
+
+std::vector<KeyEvent> ClickKeys(const Console& con, const MouseEvent& mouse) {
+    std::vector<KeyEvent> keys;
+    if (!Meant(mouse)) return keys;
+    if (mouse.action == MouseAction::Press) {
+        for (const KeyCell& cell : con.keyCells) {
+            const int length = static_cast<int>(cell.text.size());
+            if (mouse.row == cell.row && mouse.column >= cell.column &&
+                mouse.column < cell.column + length && CellsShow(con.screen, cell)) {
+                keys.push_back(cell.key);
+                return keys;
+            }
+        }
+    }
+    if (con.clicks != nullptr) (*con.clicks)(mouse, keys);
+    return keys;
+}
+
+void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (mouse.action == MouseAction::WheelUp)
+        keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgUp : Scan::Up});
+    if (mouse.action == MouseAction::WheelDown)
+        keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgDn : Scan::Down});
+}
+
+KeyEvent ConsoleReadKey(Console& con) {
+    if (con.readAhead.empty()) ConsolePresent(con);
+    while (con.readAhead.empty())
+        TakeEvent(con);
+    const KeyEvent key = con.readAhead.front();
+    con.readAhead.pop_front();
+    return key;
+}
+
 std::uint8_t ConsoleReadChar(Console& con) {
     if (con.pendingScan >= 0) {
         const auto scan = static_cast<std::uint8_t>(con.pendingScan);
         con.pendingScan = -1;
         return scan;
     }
-    ConsolePresent(con);
-    const KeyEvent key = con.display->ReadKey();
+    const KeyEvent key = ConsoleReadKey(con);
     if (key.extended) {
         con.pendingScan = key.code;
         return 0;
@@ -184,7 +249,10 @@ std::uint8_t ConsoleReadChar(Console& con) {
 }
 
 bool ConsoleKeyWaiting(Console& con) {
-    return con.pendingScan >= 0 || con.display->KeyWaiting();
+    if (con.pendingScan >= 0) return true;
+    while (con.readAhead.empty() && con.display->InputWaiting())
+        TakeEvent(con);
+    return !con.readAhead.empty();
 }
 
 void ConsoleTone(Console& con, int hertz) {

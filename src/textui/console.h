@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display.h"
 #include "textui/text_roles.h"
@@ -36,6 +39,19 @@ struct TextWindow {
     bool operator==(const TextWindow&) const = default;
 };
 
+// What a press or a wheel turn means on the screen that is reading keys:
+// the keys it stands for, appended to `keys` (none: it means nothing there).
+using ClickMeaning = std::function<void(const MouseEvent&, std::vector<KeyEvent>&)>;
+
+// A stretch of a row that a click turns into a key for as long as the row
+// still shows `text` there: the key legends of the bottom row.
+struct KeyCell {
+    int row = 0;
+    int column = 0;
+    std::string text;
+    KeyEvent key{};
+};
+
 struct Console {
     explicit Console(Display& d) : display(&d) {}
 
@@ -52,6 +68,12 @@ struct Console {
     // Set while the graphics screen is shown: key waits present its frame, and
     // BIOS output draws characters into it.
     ConsoleGraphics* graphics = nullptr;
+    // The meaning of a click on the screen now reading keys (ClickScope).
+    const ClickMeaning* clicks = nullptr;
+    std::vector<KeyCell> keyCells;
+    // Keys read ahead: those a click stood for, and those taken from the
+    // display while looking whether a key waits.
+    std::deque<KeyEvent> readAhead;
     // What BIOS output wrote on the graphics screen, for runs without a screen
     // to show it (bounded; whoever reads it clears it).
     std::string biosTranscript;
@@ -73,10 +95,37 @@ void ConsoleWriteLine(Console& con);
 void ConsoleInsertLine(Console& con);
 void ConsoleDeleteLine(Console& con);
 std::uint8_t ConsoleReadChar(Console& con);
+// The next whole key: mouse events become the keys they mean on the screen
+// (the key cells first, then the reading screen's ClickScope); those that
+// mean nothing are dropped. Presents the screen before it waits.
+KeyEvent ConsoleReadKey(Console& con);
+// What a left press or a wheel turn means where it is, in keys.
+std::vector<KeyEvent> ClickKeys(const Console& con, const MouseEvent& mouse);
 bool ConsoleKeyWaiting(Console& con);
 void ConsoleTone(Console& con, int hertz);
 void ConsoleSilence(Console& con);
 void ConsoleDelay(Console& con, int milliseconds);
+
+// Gives clicks a meaning while a screen reads keys; the one before is back
+// when it ends, so a dialog's meaning never outlives it.
+class ClickScope {
+  public:
+    ClickScope(Console& con, ClickMeaning meaning)
+        : con_(con), previous_(con.clicks), meaning_(std::move(meaning)) {
+        con_.clicks = &meaning_;
+    }
+    ~ClickScope() { con_.clicks = previous_; }
+    ClickScope(const ClickScope&) = delete;
+    ClickScope& operator=(const ClickScope&) = delete;
+
+  private:
+    Console& con_;
+    const ClickMeaning* previous_;
+    ClickMeaning meaning_;
+};
+
+// Up and Down for a wheel turn, PgUp and PgDn with Shift; nothing for a press.
+void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys);
 
 // Hands the cells and the cursor to the display; every wait for a key does
 // this first.

@@ -111,9 +111,17 @@ void Beep(Console& con) {
 }
 
 void WaitAnyKey(Console& con) {
-    // The BIOS read-key service takes a whole key, both halves of an extended one.
+    // The BIOS read-key service takes a whole key, both halves of an extended
+    // one; a press of any button is a key here too.
+    if (!con.readAhead.empty()) {
+        con.readAhead.pop_front();
+        return;
+    }
     ConsolePresent(con);
-    con.display->ReadKey();
+    for (;;) {
+        const InputEvent event = con.display->ReadInput();
+        if (event.IsKey() || event.mouse.action == MouseAction::Press) return;
+    }
 }
 
 KeyEvent ReadKeyEvent(Console& con) {

@@ -31,7 +31,7 @@ class CheckingDisplay final : public HeadlessDisplay {
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
+    InputEvent ReadInput() override;
     void Delay(int milliseconds) override;
 
   private:

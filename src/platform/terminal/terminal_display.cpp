@@ -369,8 +369,8 @@ class TerminalDisplay : public Display {
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
-    bool KeyWaiting() override;
+    InputEvent ReadInput() override;
+    bool InputWaiting() override;
     void Tone(int hertz) override;
     void Silence() override { toneOn_ = false; }
     void Delay(int milliseconds) override;
@@ -877,7 +877,7 @@ bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
     return false;
 }
 
-KeyEvent TerminalDisplay::ReadKey() {
+InputEvent TerminalDisplay::ReadInput() {
     KeyEvent event;
     if (!pending_.empty()) {
         event = pending_.front();
@@ -893,10 +893,10 @@ KeyEvent TerminalDisplay::ReadKey() {
         log_.Line("key " + std::to_string(event.extended ? 1 : 0) + " " +
                   std::to_string(event.code));
     }
-    return event;
+    return InputEvent::Of(event);
 }
 
-bool TerminalDisplay::KeyWaiting() {
+bool TerminalDisplay::InputWaiting() {
     if (!pending_.empty()) return true;
     RawKey raw{};
     while (ReadRaw(raw, false)) {
