@@ -304,7 +304,48 @@ EditEnd EditField(EntryContext p, FormView& view) {
     }
 }
 
+// The field on the screen at (column, row): its form column and row, false
+// where there is none (the label row only while item 1 is at the top, and
+// without the names column).
+bool FieldAt(const DocumentRunState& r, int column, int row, int& formColumn, int& formRow) {
+    if (column < FieldColumn(1) || column >= FieldColumn(kColumns) + kFieldWidth) return false;
+    formColumn = (column - FieldColumn(1)) / 10 + 1;
+    if (column >= FieldColumn(formColumn) + kFieldWidth) return false;  // the grid line
+    formRow = row;
+    if (row >= kFirstItemRow && row <= kLastItemRow) return true;
+    return row == kLabelRow && r.ScrollOffset == 0 && formColumn != 1;
+}
+
+void Repeat(std::vector<KeyEvent>& keys, int times, std::uint8_t less, std::uint8_t more) {
+    for (int i = 0; i < (times < 0 ? -times : times); ++i)
+        keys.push_back(KeyEvent{true, times < 0 ? less : more});
+}
+
+// The label row is one step above the first item row.
+int StepRow(int row) {
+    return row == kLabelRow ? kFirstItemRow - 1 : row;
+}
+
 }  // namespace
+
+void FieldClickKeys(const DocumentRunState& run, const MouseEvent& mouse, bool starting,
+                    std::vector<KeyEvent>& keys) {
+    if (mouse.action != MouseAction::Press) {
+        if (!starting) WheelKeys(mouse, keys);
+        return;
+    }
+    if (starting && mouse.clicks < 2) return;
+    DocumentRunState r = run;
+    if (starting) ResumeFormCursor(r);
+    int formColumn = 0;
+    int formRow = 0;
+    if (!FieldAt(r, mouse.column, mouse.row, formColumn, formRow)) return;
+    if (starting) keys.push_back(KeyEvent{true, Scan::F3});
+    // Across first, so that the label row is only reached in a set's column;
+    // both rows are on the screen, so no move scrolls.
+    Repeat(keys, formColumn - r.FormColumn, Scan::Left, Scan::Right);
+    Repeat(keys, StepRow(formRow) - StepRow(r.FormRow), Scan::Up, Scan::Down);
+}
 
 void RedrawFormRows(EntryContext p) {
     TextScreen& s = p.console.screen;
@@ -327,6 +368,14 @@ void InputDataMode(EntryContext p) {
     const int drawnScroll = p.run.ScrollOffset;  // what the Data Screen shows now
     ResumeFormCursor(p.run);
     FormView view{drawnScroll};
+    const DocumentRunState& run = p.run;
+    const MenuState& menus = p.menus;
+    const ClickScope clicks(p.console,
+                            [&run, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+                                if (BarTitleKeys(menus, mouse, keys))
+                                    return;  // "/" leaves for the menu bar
+                                FieldClickKeys(run, mouse, false, keys);
+                            });
     for (;;) {
         const bool number = IsNumberField(p.run);
         if (number) NumLockOn(p);

@@ -86,7 +86,108 @@ int Wrap(int value, int count) {
     return value;
 }
 
+// --- Clicks -----------------------------------------------------------------
+
+constexpr KeyEvent kEsc{false, Key::Esc};
+
+// The top menu whose title on the bar is under the mouse, or 0.
+int BarTitleAt(const MenuState& menus, const MouseEvent& mouse) {
+    if (mouse.row != 1 || mouse.action != MouseAction::Press) return 0;
+    for (int t = 1; t <= kTopMenuCount; ++t) {
+        const MenuRecord& m = menus.TopMenus[t];
+        const int width = static_cast<int>(m.title.size()) + 2;
+        if (mouse.column >= m.barColumn && mouse.column < m.barColumn + width) return t;
+    }
+    return 0;
+}
+
+bool InsideFrame(const MenuRecord& m, const MouseEvent& mouse) {
+    return mouse.row >= m.topRow && mouse.row <= m.topRow + m.itemCount + 1 &&
+           mouse.column >= m.leftColumn && mouse.column < m.leftColumn + m.width;
+}
+
+// The item under the mouse (its row inside the frame), or 0.
+int ItemAt(const MenuRecord& m, const MouseEvent& mouse) {
+    const int item = mouse.row - m.topRow;
+    if (item < 1 || item > m.itemCount) return 0;
+    if (mouse.column <= m.leftColumn || mouse.column >= m.leftColumn + m.width - 1) return 0;
+    return item;
+}
+
+// Choosing an item as its letter does; where another item comes first with
+// the same letter, the highlight is walked there from the first item.
+void ItemKeys(const MenuRecord& m, int item, std::vector<KeyEvent>& keys) {
+    if (m.kinds[item] == ItemLabel) return;
+    const char letter = m.hotKeys[item - 1];
+    if (m.hotKeys.view().find(letter) == static_cast<std::size_t>(item - 1)) {
+        keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(letter)});
+        return;
+    }
+    keys.push_back(KeyEvent{true, Scan::PgUp});
+    int first = 1;
+    while (first < item && m.kinds[first] == ItemLabel)
+        ++first;
+    for (int i = first + 1; i <= item; ++i)
+        if (m.kinds[i] != ItemLabel) keys.push_back(KeyEvent{true, Scan::Down});
+    keys.push_back(kEnter);
+}
+
+// A click among the open menus: on an item, that item, after an Esc for
+// each menu open above its own; on a title of the bar, that menu, after an
+// Esc for every open one; anywhere else, one Esc (nothing on the bar row).
+void MenuClickKeys(MenuContext p, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    const std::vector<const MenuRecord*>& open = p.menus.OpenMenus;
+    if (mouse.action != MouseAction::Press) {
+        if (!open.empty()) WheelKeys(mouse, keys);
+        return;
+    }
+    for (std::size_t d = open.size(); d-- > 0;) {
+        const MenuRecord& m = *open[d];
+        if (!InsideFrame(m, mouse)) continue;
+        keys.insert(keys.end(), open.size() - 1 - d, kEsc);
+        if (const int item = ItemAt(m, mouse); item != 0) ItemKeys(m, item, keys);
+        return;
+    }
+    if (const int title = BarTitleAt(p.menus, mouse); title != 0) {
+        keys.insert(keys.end(), open.size(), kEsc);
+        keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(p.menus.MenuBarKeys[title - 1])});
+        return;
+    }
+    if (mouse.row != 1) keys.push_back(kEsc);
+}
+
+// Keeps a menu on the open list while it runs, and clicks meaning what they
+// do among the open menus.
+class OpenMenu {
+  public:
+    OpenMenu(MenuContext p, const MenuRecord* m)
+        : p_(p), scope_(p.console, [p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+              MenuClickKeys(p, mouse, keys);
+          }) {
+        if (m != nullptr) p_.menus.OpenMenus.push_back(m);
+        pushed_ = m != nullptr;
+    }
+    ~OpenMenu() {
+        if (pushed_) p_.menus.OpenMenus.pop_back();
+    }
+    OpenMenu(const OpenMenu&) = delete;
+    OpenMenu& operator=(const OpenMenu&) = delete;
+
+  private:
+    MenuContext p_;
+    ClickScope scope_;
+    bool pushed_ = false;
+};
+
 }  // namespace
+
+bool BarTitleKeys(const MenuState& menus, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    const int title = BarTitleAt(menus, mouse);
+    if (title == 0) return false;
+    keys.push_back(KeyEvent{false, Key::Slash});
+    keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(menus.MenuBarKeys[title - 1])});
+    return true;
+}
 
 void ReplayNextKey(MenuContext p) {
     if (!p.flags.ReplayActive) return;
@@ -130,6 +231,7 @@ void DrawMenuBar(MenuContext p) {
 }
 
 void RunMenuBar(MenuContext p) {
+    const OpenMenu bar(p, nullptr);
     int previous = p.menus.CurrentTopMenu;
     HighlightBarTitle(p);
     ReplayNextKey(p);
@@ -215,6 +317,9 @@ static void PullDownKey(MenuContext p, MenuRecord& m, std::uint8_t code) {
 }
 
 void RunPullDown(MenuContext p) {
+    // The pull-down shown changes with Left and Right (SwitchTopMenu keeps
+    // the open list naming the current one).
+    const OpenMenu pullDown(p, &CurrentTop(p));
     p.menus.CurrentLevel = 0;
     if (!p.flags.ReplayActive)
         p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[p.menus.CurrentTopMenu - 1]);
@@ -259,6 +364,7 @@ static void SubMenuKey(MenuContext p, MenuRecord& m, const MenuRecord& parent, s
 
 void RunSubMenu(MenuContext p, MenuRecord& parent, int subMenu) {
     MenuRecord& m = p.menus.SubMenus[subMenu];
+    const OpenMenu open(p, &m);
     p.menus.CurrentLevel = subMenu;
     if (!p.flags.ReplayActive) AppendToPath(p, parent.hotKeys[parent.highlightedItem - 1]);
     MarkOpenItem(p, 1, parent);
@@ -423,6 +529,7 @@ void SwitchTopMenu(MenuContext p, MenuSwitch to) {
     }
     HighlightBarTitle(p);
     DrawMenu(p, CurrentTop(p));
+    if (!p.menus.OpenMenus.empty()) p.menus.OpenMenus.back() = &CurrentTop(p);
     ShowLegend(p.console, CurrentTop(p).legend);
     p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[current - 1]);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/pstring.h"
 #include "menus/key_legends.h"
@@ -131,6 +132,9 @@ struct MenuState {
 
     int CurrentTopMenu = 1;
     int CurrentLevel = 0;
+    // The pull-down and sub-menus open now, the innermost last: where a
+    // click lands among them.
+    std::vector<const MenuRecord*> OpenMenus;
     PString<6> ContextPath;
     PString<6> ReplayPath;
     std::uint8_t keyboardFlags = 0;  // the NumLock state the indicator stands for

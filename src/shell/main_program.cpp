@@ -109,7 +109,18 @@ void StartUp(Program& p, const std::optional<std::string>& name) {
     p.menus.ContextPath = PString<6>("v");
 }
 
+// On the Data Screen a title of the menu bar opens its menu, a double click
+// on a cell starts INPUT DATA MODE there, the wheel rolls the table.
+void DataScreenClick(const Program& p, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (BarTitleKeys(p.menus, mouse, keys)) return;
+    WheelKeys(mouse, keys);
+    FieldClickKeys(p.run, mouse, true, keys);
+}
+
 void InnerLoopKey(Program& p) {
+    const ClickScope clicks(p.console, [&p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+        DataScreenClick(p, mouse, keys);
+    });
     if (p.flags.ReplayActive) {
         p.flags.LastKey = KeyEvent{false, Key::Esc};
     } else {

@@ -209,7 +209,7 @@ std::vector<KeyEvent> ClickKeys(const Console& con, const MouseEvent& mouse) {
             const int length = static_cast<int>(cell.text.size());
             if (mouse.row == cell.row && mouse.column >= cell.column &&
                 mouse.column < cell.column + length && CellsShow(con.screen, cell)) {
-                keys.push_back(cell.key);
+                if (cell.key) keys.push_back(*cell.key);
                 return keys;
             }
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +45,13 @@ struct TextWindow {
 using ClickMeaning = std::function<void(const MouseEvent&, std::vector<KeyEvent>&)>;
 
 // A stretch of a row that a click turns into a key for as long as the row
-// still shows `text` there: the key legends of the bottom row.
+// still shows `text` there: the key legends of the bottom row. A part that
+// names no single key takes the click and means nothing.
 struct KeyCell {
     int row = 0;
     int column = 0;
     std::string text;
-    KeyEvent key{};
+    std::optional<KeyEvent> key;
 };
 
 struct Console {

@@ -53,7 +53,7 @@ TEST_F(ClickFixture, KeyWaitingLooksPastMeaninglessEvents) {
 
 TEST_F(ClickFixture, KeyCellsCountOnlyWhileTheRowShowsThem) {
     WriteAt(con.screen, "F1-help", 2, 24, 0x70);
-    con.keyCells = {{24, 2, "F1-help", {true, Scan::F1}}};
+    con.keyCells = {{24, 2, "F1-help", KeyEvent{true, Scan::F1}}};
     Script("<Click 1,23><Click 8,23><Click 1,23>");
     EXPECT_EQ(ReadKeyEvent(con), (KeyEvent{true, Scan::F1}));
     // Past its end, and once the row says something else, it is no key.
