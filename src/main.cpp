@@ -146,7 +146,7 @@ int RunTerminal(const charvo::CommandLine& cl) {
     if (!place) return Fail(error);
     std::unique_ptr<charvo::Display> display;
     try {
-        display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics));
+        display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics), cl.mouse);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

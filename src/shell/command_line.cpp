@@ -169,6 +169,7 @@ const OptionRow kOptionRows[] = {
      [](CommandLine& cl, V v) { cl.leftMargin = Margin("--left-margin", v); }},
     {"--top-margin", true, [](CommandLine& cl, V v) { cl.topMargin = Margin("--top-margin", v); }},
     {"--graphics", true, [](CommandLine& cl, V v) { cl.graphics = Graphics(v); }},
+    {"--no-mouse", false, [](CommandLine& cl, V) { cl.mouse = false; }},
     {"--window", false, [](CommandLine& cl, V) { cl.window = true; }},
     {"--scale", true, [](CommandLine& cl, V v) { cl.scale = Scale(v); }},
     {"--aspect", true, [](CommandLine& cl, V v) { cl.aspect = Aspect(v); }},
@@ -229,6 +230,8 @@ std::string UsageText() {
            "  --graphics=auto|sixel|kitty|symbols\n"
            "                       how charts show in the terminal (default auto: images\n"
            "                       where the terminal type shows them, else symbols)\n"
+           "  --no-mouse           leave clicks in the terminal to the terminal (its own\n"
+           "                       selection) instead of the program\n"
            "  --window [--scale=N] [--aspect=4:3]\n"
            "                       run in a desktop window: the 640x350 screen N times\n"
            "                       (default 2 where it fits), 4:3 as the EGA monitor\n"
