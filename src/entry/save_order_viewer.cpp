@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/chart_document.h"
 #include "textui/text_roles.h"
@@ -62,6 +63,8 @@ void SaveOrderViewer(TextUi p, const ChartDocument& doc) {
     WriteAt(con.screen, " Use \x18/\x19/PgUp/PgDn to scroll ", 11, 21, kFrameAttr);
     WriteAt(con.screen, " Esc to Exit ", 43, 21, kFrameAttr);
     int top = 0;
+    const ClickScope clicks(
+        con, [](const MouseEvent& mouse, std::vector<KeyEvent>& keys) { WheelKeys(mouse, keys); });
     for (;;) {
         DrawViewerLines(con.screen, doc, top);
         const KeyEvent key = ReadKeyEvent(con);

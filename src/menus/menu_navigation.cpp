@@ -434,13 +434,29 @@ void ChooseItem(MenuContext p, MenuRecord& m) {
         WriteText(p.console, m.topRow + h, m.leftColumn + 2, AttrCurrent, std::string(1, kMarker));
         m.markedItem = h;
     }
+    // What a command opens gives clicks its own meaning, or none: a click on
+    // the menus beneath it must not reach it as their letters.
+    const ClickScope command(p.console, {});
     p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, h);
 }
 
 void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area) {
     MarkOpenItem(p, 1, m);
     ShowInputArea(p, area, m);
-    RunInputArea(p, area, m);
+    {
+        // A press outside the area is Esc, as outside a menu.
+        const InputAreaRecord& a = p.menus.InputAreas[area];
+        const ClickScope clicks(
+            p.console, [&a](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+                constexpr int kAreaHeight = 4;  // as ShowInputArea opens it
+                const bool inside = mouse.row >= a.topRow && mouse.row < a.topRow + kAreaHeight &&
+                                    mouse.column >= a.leftColumn &&
+                                    mouse.column < a.leftColumn + a.width;
+                if (mouse.action == MouseAction::Press && !inside) keys.push_back(kEsc);
+            });
+        RunInputArea(p, area, m);
+    }
+    const ClickScope command(p.console, {});
     if (IsEnter(p.flags.LastKey))
         p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, m.highlightedItem);
     p.flags.LastKey = kBlank;

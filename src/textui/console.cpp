@@ -214,7 +214,7 @@ std::vector<KeyEvent> ClickKeys(const Console& con, const MouseEvent& mouse) {
             }
         }
     }
-    if (con.clicks != nullptr) (*con.clicks)(mouse, keys);
+    if (con.clicks != nullptr && *con.clicks) (*con.clicks)(mouse, keys);
     return keys;
 }
 

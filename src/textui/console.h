@@ -109,7 +109,8 @@ void ConsoleSilence(Console& con);
 void ConsoleDelay(Console& con, int milliseconds);
 
 // Gives clicks a meaning while a screen reads keys; the one before is back
-// when it ends, so a dialog's meaning never outlives it.
+// when it ends, so a dialog's meaning never outlives it. An empty meaning
+// keeps the screens below from taking clicks meant for what is on top.
 class ClickScope {
   public:
     ClickScope(Console& con, ClickMeaning meaning)

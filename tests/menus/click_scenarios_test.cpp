@@ -94,6 +94,12 @@ const ClickCase kCases[] = {
     {"wheel in INPUT DATA MODE", "<Esc><Esc><F3><Wheel down><S-Wheel down>4",
      "<Esc><Esc><F3><Down><PgDn>4"},
     {"a title of the bar in INPUT DATA MODE", "<Esc><Esc><F3>9<Click 58,0>", "<Esc><Esc><F3>9/V"},
+    // Forms and dialogs opened from the menus.
+    {"outside an input area, even on the menu beneath", "<Esc>EB<Click 43,3>", "<Esc>EB<Esc>"},
+    {"a line of a Multiple Entry form", "<Esc>DV1<Click 48,6>5<Enter>",
+     "<Esc>DV1<Down><Down>5<Enter>"},
+    {"wheel in a Multiple Entry form", "<Esc>DV1<Wheel down>5<Enter>", "<Esc>DV1<Down>5<Enter>"},
+    {"the pull-down beneath a dialog", "G<Click 64,3><Click 64,4>", "G"},
 };
 
 TEST(ClickScenarioTest, AClickReachesWhatItsKeysReach) {
