@@ -107,7 +107,7 @@ bool InsideFrame(const MenuRecord& m, const MouseEvent& mouse) {
 }
 
 // The item under the mouse (its row inside the frame), or 0.
-int ItemAt(const MenuRecord& m, const MouseEvent& mouse) {
+int ItemUnder(const MenuRecord& m, const MouseEvent& mouse) {
     const int item = mouse.row - m.topRow;
     if (item < 1 || item > m.itemCount) return 0;
     if (mouse.column <= m.leftColumn || mouse.column >= m.leftColumn + m.width - 1) return 0;
@@ -117,7 +117,7 @@ int ItemAt(const MenuRecord& m, const MouseEvent& mouse) {
 // Choosing an item as its letter does; where another item comes first with
 // the same letter, the highlight is walked there from the first item.
 void ItemKeys(const MenuRecord& m, int item, std::vector<KeyEvent>& keys) {
-    if (m.kinds[item] == ItemLabel) return;
+    if (m.items[item].kind == ItemLabel) return;
     const char letter = m.hotKeys[item - 1];
     if (m.hotKeys.view().find(letter) == static_cast<std::size_t>(item - 1)) {
         keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(letter)});
@@ -125,10 +125,10 @@ void ItemKeys(const MenuRecord& m, int item, std::vector<KeyEvent>& keys) {
     }
     keys.push_back(KeyEvent{true, Scan::PgUp});
     int first = 1;
-    while (first < item && m.kinds[first] == ItemLabel)
+    while (first < item && m.items[first].kind == ItemLabel)
         ++first;
     for (int i = first + 1; i <= item; ++i)
-        if (m.kinds[i] != ItemLabel) keys.push_back(KeyEvent{true, Scan::Down});
+        if (m.items[i].kind != ItemLabel) keys.push_back(KeyEvent{true, Scan::Down});
     keys.push_back(kEnter);
 }
 
@@ -145,7 +145,7 @@ void MenuClickKeys(MenuContext p, const MouseEvent& mouse, std::vector<KeyEvent>
         const MenuRecord& m = *open[d];
         if (!InsideFrame(m, mouse)) continue;
         keys.insert(keys.end(), open.size() - 1 - d, kEsc);
-        if (const int item = ItemAt(m, mouse); item != 0) ItemKeys(m, item, keys);
+        if (const int item = ItemUnder(m, mouse); item != 0) ItemKeys(m, item, keys);
         return;
     }
     if (const int title = BarTitleAt(p.menus, mouse); title != 0) {
@@ -352,7 +352,7 @@ void RunPullDown(MenuContext p) {
 static void SubMenuKey(MenuContext p, MenuRecord& m, const MenuRecord& parent, std::uint8_t code) {
     switch (code) {
         case Scan::F1:
-            ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem]);
+            ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem].label);
             break;
         case Scan::F2:
             p.flags.LeaveMenus = true;
@@ -403,16 +403,16 @@ void HandleMenuLetter(MenuContext p, MenuRecord& m) {
     if (!IsEnter(p.flags.LastKey)) return;
     const int h = m.highlightedItem;
     if (h < 1 || h > m.itemCount) return;
-    switch (m.kinds[h]) {
+    switch (m.items[h].kind) {
         case ItemSubMenu:
             for (int s : {SubMenu::TitleItems, SubMenu::NoteItems, SubMenu::ChartLine})
                 p.menus.SubMenus[s].topRow = h + 2;
             ChooseItem(p, m);
-            RunSubMenu(p, m, m.links[h]);
+            RunSubMenu(p, m, m.items[h].link);
             break;
         case ItemInputArea:
             ChooseItem(p, m);
-            RunInputAreaFromMenu(p, m, m.links[h]);
+            RunInputAreaFromMenu(p, m, m.items[h].link);
             break;
         case ItemCommand:
             ChooseItem(p, m);
@@ -480,12 +480,12 @@ void DrawMenu(MenuContext p, MenuRecord& m) {
     for (int i = 1; i <= m.itemCount; ++i) {
         if (m.markers[i] != 0)
             WriteText(p.console, t + i, l + 2, AttrCurrent, std::string(1, kMarker));
-        WriteText(p.console, t + i, l + 3, AttrCurrent, m.items[i]);
-        WriteText(p.console, t + i, l + 3, AttrHighlight, m.items[i].view().substr(0, 1));
-        if (m.kinds[i] == ItemSubMenu || m.kinds[i] == ItemInputArea) {
+        WriteText(p.console, t + i, l + 3, AttrCurrent, m.items[i].label);
+        WriteText(p.console, t + i, l + 3, AttrHighlight, m.items[i].label.view().substr(0, 1));
+        if (m.items[i].kind == ItemSubMenu || m.items[i].kind == ItemInputArea) {
             const int column = m.childSide == OpensLeft ? l + 1 : l + w - 2;
             WriteText(p.console, t + i, column, AttrCurrent,
-                      m.kinds[i] == ItemSubMenu ? " " : "\x8C");
+                      m.items[i].kind == ItemSubMenu ? " " : "\x8C");
         }
     }
     if (m.resetHighlight != 0) m.highlightedItem = m.defaultItem;
@@ -519,7 +519,7 @@ void MoveHighlight(MenuContext p, MenuRecord& m, HighlightMove move) {
             default:
                 return;
         }
-        if (m.kinds[h] != ItemLabel) break;
+        if (m.items[h].kind != ItemLabel) break;
     }
     m.highlightedItem = h;
     PaintRow(p, m, h, m.highlightAttr, false);
