@@ -264,9 +264,12 @@ EditEnd ExtendedKey(EntryContext p, const std::string& typed, std::uint8_t scan)
     }
 }
 
+bool Typeable(bool numberField, std::uint8_t c) {
+    return numberField ? (c >= '0' && c <= '9') || c == '-' || c == '.' : StorableInSlot(c);
+}
+
 void TypeCharacter(EntryContext p, std::string& typed, std::uint8_t c) {
-    const bool accepted =
-        IsNumberField(p.run) ? (c >= '0' && c <= '9') || c == '-' || c == '.' : StorableInSlot(c);
+    const bool accepted = Typeable(IsNumberField(p.run), c);
     if (accepted && typed.size() < kFieldWidth) {
         typed += static_cast<char>(c);
     } else {
@@ -326,7 +329,65 @@ int StepRow(int row) {
     return row == kLabelRow ? kFirstItemRow - 1 : row;
 }
 
+std::string_view Trimmed(std::string_view cell) {
+    while (!cell.empty() && cell.front() == ' ')
+        cell.remove_prefix(1);
+    while (!cell.empty() && cell.back() == ' ')
+        cell.remove_suffix(1);
+    return cell;
+}
+
+// A pasted cell as the keys that type it; false when it holds a character
+// the field does not take or more than the field holds: then only a key the
+// field refuses, so that it beeps and none of the cell is typed.
+bool CellKeys(std::string_view cell, bool numberField, std::vector<KeyEvent>& keys) {
+    std::vector<KeyEvent> typed;
+    TypedPasteKeys(Trimmed(cell), typed);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (i >= kFieldWidth || !Typeable(numberField, typed[i].code)) {
+            keys.push_back(kRefusedKey);
+            return false;
+        }
+    }
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    return true;
+}
+
 }  // namespace
+
+void PasteKeys(const DocumentRunState& run, std::string_view text, bool starting,
+               std::vector<KeyEvent>& keys) {
+    DocumentRunState r = run;
+    if (starting) {
+        ResumeFormCursor(r);
+        keys.push_back(KeyEvent{true, Scan::F3});
+    }
+    const auto rows = PastedCells(text);
+    bool typedLast = false;
+    int item = r.FormItem;
+    for (std::size_t y = 0; y < rows.size(); ++y, ++item) {
+        if (item > kItems) break;
+        if (y > 0) {
+            // Back to the first column, one item down: Enter stores the cell
+            // typed last and moves down.
+            keys.push_back(KeyEvent{false, Key::Enter});
+            typedLast = false;
+        }
+        int column = r.FormColumn;
+        for (std::size_t x = 0; x < rows[y].size() && column <= kColumns; ++x, ++column) {
+            if (x > 0) keys.push_back(KeyEvent{true, Scan::Right});
+            const bool numberField = column != 1 && item != 0;
+            if (!CellKeys(rows[y][x], numberField, keys)) return;
+            typedLast = true;
+        }
+        for (int c = column - 1; c > r.FormColumn; --c)
+            keys.push_back(KeyEvent{true, Scan::Left});
+    }
+    // The last cell is stored by a move, as typing ends: down, or up from
+    // the last item, where there is no down.
+    if (typedLast)
+        keys.push_back(item - 1 < kItems ? KeyEvent{false, Key::Enter} : KeyEvent{true, Scan::Up});
+}
 
 void FieldClickKeys(const DocumentRunState& run, const MouseEvent& mouse, bool starting,
                     std::vector<KeyEvent>& keys) {
@@ -370,12 +431,15 @@ void InputDataMode(EntryContext p) {
     FormView view{drawnScroll};
     const DocumentRunState& run = p.run;
     const MenuState& menus = p.menus;
-    const ClickScope clicks(p.console,
-                            [&run, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
-                                if (BarTitleKeys(menus, mouse, keys))
-                                    return;  // "/" leaves for the menu bar
-                                FieldClickKeys(run, mouse, false, keys);
-                            });
+    const ClickScope clicks(
+        p.console,
+        [&run, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            if (BarTitleKeys(menus, mouse, keys)) return;  // "/" leaves for the menu bar
+            FieldClickKeys(run, mouse, false, keys);
+        },
+        [&run](std::string_view text, std::vector<KeyEvent>& keys) {
+            PasteKeys(run, text, false, keys);
+        });
     for (;;) {
         const bool number = IsNumberField(p.run);
         if (number) NumLockOn(p);

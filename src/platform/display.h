@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "platform/graphics_frame.h"
 
@@ -53,15 +54,20 @@ struct MouseEvent {
     bool operator==(const MouseEvent&) const = default;
 };
 
-// One thing the user did: a key, or the mouse.
+// One thing the user did: a key, the mouse, or a paste of text (UTF-8, as
+// the clipboard or the terminal gave it, control characters and all).
 struct InputEvent {
-    enum class Kind : std::uint8_t { Key, Mouse };
+    enum class Kind : std::uint8_t { Key, Mouse, Paste };
     Kind kind = Kind::Key;
     KeyEvent key{};
     MouseEvent mouse{};
+    std::string text;
 
-    static constexpr InputEvent Of(KeyEvent k) { return InputEvent{Kind::Key, k, {}}; }
-    static constexpr InputEvent Of(MouseEvent m) { return InputEvent{Kind::Mouse, {}, m}; }
+    static InputEvent Of(KeyEvent k) { return InputEvent{Kind::Key, k, {}, {}}; }
+    static InputEvent Of(MouseEvent m) { return InputEvent{Kind::Mouse, {}, m, {}}; }
+    static InputEvent Pasted(std::string t) {
+        return InputEvent{Kind::Paste, {}, {}, std::move(t)};
+    }
     bool IsKey() const { return kind == Kind::Key; }
     bool operator==(const InputEvent&) const = default;
 };

@@ -118,9 +118,15 @@ void DataScreenClick(const Program& p, const MouseEvent& mouse, std::vector<KeyE
 }
 
 void InnerLoopKey(Program& p) {
-    const ClickScope clicks(p.console, [&p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
-        DataScreenClick(p, mouse, keys);
-    });
+    const ClickScope clicks(
+        p.console,
+        [&p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            DataScreenClick(p, mouse, keys);
+        },
+        // A paste into the table fills it in INPUT DATA MODE.
+        [&p](std::string_view text, std::vector<KeyEvent>& keys) {
+            PasteKeys(p.run, text, true, keys);
+        });
     if (p.flags.ReplayActive) {
         p.flags.LastKey = KeyEvent{false, Key::Esc};
     } else {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "textui/text_screen.h"
 
 namespace charvo {
@@ -192,11 +193,22 @@ bool Meant(const MouseEvent& mouse) {
 void TakeEvent(Console& con) {
     const InputEvent event = con.display->ReadInput();
     if (event.IsKey()) {
-        con.readAhead.push_back(event.key);
+        con.readAhead.push_back({event.key});
+        return;
+    }
+    if (event.kind == InputEvent::Kind::Paste) {
+        std::vector<KeyEvent> keys;
+        if (con.paste != nullptr) {
+            (*con.paste)(event.text, keys);
+        } else {
+            TypedPasteKeys(event.text, keys);
+        }
+        for (const KeyEvent& key : keys)
+            con.readAhead.push_back({key, true});
         return;
     }
     for (const KeyEvent& key : ClickKeys(con, event.mouse))
-        con.readAhead.push_back(key);
+        con.readAhead.push_back({key});
 }
 
 }  // namespace
@@ -225,13 +237,46 @@ void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
         keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgDn : Scan::Down});
 }
 
+void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys) {
+    for (const char32_t c : DecodeUtf8(text)) {
+        if (c == '\r' || c == '\n') return;
+        const auto byte = c < 0x20 || c == 0x7F ? std::nullopt : UnicodeToCp437(c);
+        keys.push_back(byte && *byte != 0 ? KeyEvent{false, *byte} : kRefusedKey);
+    }
+}
+
+std::vector<std::vector<std::string>> PastedCells(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const char separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+        std::vector<std::string> cells;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = line.find(separator, from);
+            cells.emplace_back(line.substr(from, at - from));
+            if (at == std::string_view::npos) break;
+            from = at + 1;
+        }
+        rows.push_back(std::move(cells));
+        // A CR LF line end is one.
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return rows;
+}
+
 KeyEvent ConsoleReadKey(Console& con) {
     if (con.readAhead.empty()) ConsolePresent(con);
     while (con.readAhead.empty())
         TakeEvent(con);
-    const KeyEvent key = con.readAhead.front();
+    const Console::AheadKey ahead = con.readAhead.front();
     con.readAhead.pop_front();
-    return key;
+    if (!ahead.pasted || !con.pasting) con.pasteBeeped = false;
+    con.pasting = ahead.pasted;
+    return ahead.key;
 }
 
 std::uint8_t ConsoleReadChar(Console& con) {

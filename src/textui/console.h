@@ -43,6 +43,8 @@ struct TextWindow {
 // What a press or a wheel turn means on the screen that is reading keys:
 // the keys it stands for, appended to `keys` (none: it means nothing there).
 using ClickMeaning = std::function<void(const MouseEvent&, std::vector<KeyEvent>&)>;
+// What a paste means there, in keys: by default its first line typed.
+using PasteMeaning = std::function<void(std::string_view, std::vector<KeyEvent>&)>;
 
 // A stretch of a row that a click turns into a key for as long as the row
 // still shows `text` there: the key legends of the bottom row. A part that
@@ -72,10 +74,19 @@ struct Console {
     ConsoleGraphics* graphics = nullptr;
     // The meaning of a click on the screen now reading keys (ClickScope).
     const ClickMeaning* clicks = nullptr;
+    const PasteMeaning* paste = nullptr;
     std::vector<KeyCell> keyCells;
-    // Keys read ahead: those a click stood for, and those taken from the
-    // display while looking whether a key waits.
-    std::deque<KeyEvent> readAhead;
+    // Keys read ahead: those a click or a paste stood for, and those taken
+    // from the display while looking whether a key waits.
+    struct AheadKey {
+        KeyEvent key;
+        bool pasted = false;
+    };
+    std::deque<AheadKey> readAhead;
+    // While the keys of a paste are read, the first refusal beeps, the rest
+    // are silent.
+    bool pasting = false;
+    bool pasteBeeped = false;
     // What BIOS output wrote on the graphics screen, for runs without a screen
     // to show it (bounded; whoever reads it clears it).
     std::string biosTranscript;
@@ -113,22 +124,47 @@ void ConsoleDelay(Console& con, int milliseconds);
 // keeps the screens below from taking clicks meant for what is on top.
 class ClickScope {
   public:
-    ClickScope(Console& con, ClickMeaning meaning)
-        : con_(con), previous_(con.clicks), meaning_(std::move(meaning)) {
+    ClickScope(Console& con, ClickMeaning meaning, PasteMeaning paste = {})
+        : con_(con),
+          previous_(con.clicks),
+          previousPaste_(con.paste),
+          meaning_(std::move(meaning)),
+          paste_(std::move(paste)) {
         con_.clicks = &meaning_;
+        con_.paste = paste_ ? &paste_ : nullptr;
     }
-    ~ClickScope() { con_.clicks = previous_; }
+    ~ClickScope() {
+        con_.clicks = previous_;
+        con_.paste = previousPaste_;
+    }
     ClickScope(const ClickScope&) = delete;
     ClickScope& operator=(const ClickScope&) = delete;
 
   private:
     Console& con_;
     const ClickMeaning* previous_;
+    const PasteMeaning* previousPaste_;
     ClickMeaning meaning_;
+    PasteMeaning paste_;
 };
 
 // Up and Down for a wheel turn, PgUp and PgDn with Shift; nothing for a press.
 void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys);
+
+// Pasted text as it is typed: each character its code page 437 key, the
+// first line only. A character without one, or a control character, is
+// kept as a key no field takes (so that the field refuses it), never as the
+// command its code would be.
+void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys);
+
+// A key that every field refuses and no screen takes for a command (the
+// end-of-file byte, which no slot may hold): what a pasted character without
+// a key becomes.
+inline constexpr KeyEvent kRefusedKey{false, 0x1A};
+
+// The rows and cells of pasted text, as a spreadsheet copies them: lines,
+// split at tabs, or at commas in a line without tabs.
+std::vector<std::vector<std::string>> PastedCells(std::string_view text);
 
 // Hands the cells and the cursor to the display; every wait for a key does
 // this first.

@@ -103,6 +103,10 @@ void SetCursorVisible(Console& con, int flag) {
 }
 
 void Beep(Console& con) {
+    if (con.pasting) {
+        if (con.pasteBeeped) return;
+        con.pasteBeeped = true;
+    }
     ConsoleTone(con, 2000);
     ConsoleDelay(con, 25);
     ConsoleTone(con, 1000);

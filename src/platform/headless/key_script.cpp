@@ -116,6 +116,27 @@ void AppendNamed(std::u32string_view name, std::vector<InputEvent>& events) {
     if (!AppendMouse(ascii, events)) Unknown(ascii);
 }
 
+constexpr std::u32string_view kPaste = U"<Paste ";
+
+// The text of <Paste ...> from `at` (its "<"); `end` becomes its ">".
+std::string PastedText(const std::u32string& chars, std::size_t at, std::size_t& end) {
+    std::string text;
+    for (std::size_t i = at + kPaste.size(); i < chars.size(); ++i) {
+        char32_t c = chars[i];
+        if (c == '>') {
+            end = i;
+            return text;
+        }
+        if (c == '\\' && i + 1 < chars.size()) {
+            c = chars[++i];
+            if (c == 't') c = '\t';
+            if (c == 'n') c = '\n';
+        }
+        AppendUtf8(text, c);
+    }
+    throw KeyScriptError("unclosed \"<Paste\" in key script");
+}
+
 }  // namespace
 
 std::vector<InputEvent> ParseInputScript(std::string_view text) {
@@ -124,6 +145,12 @@ std::vector<InputEvent> ParseInputScript(std::string_view text) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (c == '\n' || c == '\r') continue;
+        if (std::u32string_view(chars).substr(i).starts_with(kPaste)) {
+            std::size_t end = i;
+            keys.push_back(InputEvent::Pasted(PastedText(chars, i, end)));
+            i = end;
+            continue;
+        }
         if (c == '<') {
             const std::size_t close = chars.find('>', i + 1);
             if (close == std::u32string::npos)
@@ -147,7 +174,7 @@ std::vector<InputEvent> ParseInputScript(std::string_view text) {
 std::vector<KeyEvent> ParseKeyScript(std::string_view text) {
     std::vector<KeyEvent> keys;
     for (const InputEvent& e : ParseInputScript(text)) {
-        if (!e.IsKey()) throw KeyScriptError("the mouse in a script of keys only");
+        if (!e.IsKey()) throw KeyScriptError("the mouse or a paste in a script of keys only");
         keys.push_back(e.key);
     }
     return keys;

@@ -3,7 +3,8 @@
 // stands in angle brackets too, at a cell counted from 0,0 at the top left:
 // <Click 12,0> (press and release), <DoubleClick 12,0>, <Press x,y>,
 // <Release x,y>, <Drag x,y>, <Wheel down> or <Wheel up> (optionally at x,y),
-// and <S-Wheel down> with Shift held.
+// and <S-Wheel down> with Shift held. <Paste TEXT> is a paste of TEXT, in
+// which \t is a tab, \n a line end, \> a ">" and \\ a backslash.
 #pragma once
 
 #include <stdexcept>

@@ -675,7 +675,7 @@ InputEvent SdlWindowDisplay::ReadInput() {
         RunClocks();
         if (ending_) throw NoMoreKeys("the window was closed");
         if (!keys_.empty()) {
-            const InputEvent key = keys_.front();
+            InputEvent key = std::move(keys_.front());
             keys_.pop_front();
             return key;
         }

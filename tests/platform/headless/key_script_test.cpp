@@ -84,6 +84,15 @@ TEST(InputScriptTest, PressReleaseDragAndWheel) {
               expected);
 }
 
+TEST(InputScriptTest, PastesWithTheirEscapes) {
+    const auto events = ParseInputScript("a<Paste x\\ty\\nz\\>\\\\é>b");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1], InputEvent::Pasted("x\ty\nz>\\é"));
+    EXPECT_EQ(events[2], InputEvent::Of(KeyEvent{false, 'b'}));
+    EXPECT_THROW(ParseInputScript("<Paste abc"), KeyScriptError);
+    EXPECT_THROW(ParseKeyScript("<Paste abc>"), KeyScriptError);
+}
+
 TEST(InputScriptTest, BadMouseFormsAreErrors) {
     for (const char* bad :
          {"<Click 80,0>", "<Click 0,25>", "<Click 1>", "<Click a,b>", "<Click -1,0>",
