@@ -187,11 +187,13 @@ void LineClickKeys(const EntryForm& f, const MouseEvent& mouse, std::vector<KeyE
 // Returns when a key ends the form.
 void RunEntryKeys(EntryContext p, EntryForm& f) {
     const MenuState& menus = p.menus;
-    const ClickScope clicks(p.console,
-                            [&f, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
-                                if (BarTitleKeys(menus, mouse, keys)) return;
-                                LineClickKeys(f, mouse, keys);
-                            });
+    const ClickScope clicks(
+        p.console,
+        [&f, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            if (BarTitleKeys(menus, mouse, keys)) return;
+            LineClickKeys(f, mouse, keys);
+        },
+        TypedPasteKeys);
     std::string typed;
     for (;;) {
         if (!typed.empty()) ShowField(p, f, typed);
@@ -289,6 +291,7 @@ void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top) {
 
     PString<9>& label = p.doc[slots::SetLabel(slots::SetOfValue(firstValue))];
     const int field = left + 5;
+    const ClickScope pastes(con, {}, TypedPasteKeys);
     std::string typed;
     for (;;) {
         // Until something is typed the field shows the label that Enter would keep.

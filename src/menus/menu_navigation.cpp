@@ -447,13 +447,15 @@ void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area) {
         // A press outside the area is Esc, as outside a menu.
         const InputAreaRecord& a = p.menus.InputAreas[area];
         const ClickScope clicks(
-            p.console, [&a](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            p.console,
+            [&a](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
                 constexpr int kAreaHeight = 4;  // as ShowInputArea opens it
                 const bool inside = mouse.row >= a.topRow && mouse.row < a.topRow + kAreaHeight &&
                                     mouse.column >= a.leftColumn &&
                                     mouse.column < a.leftColumn + a.width;
                 if (mouse.action == MouseAction::Press && !inside) keys.push_back(kEsc);
-            });
+            },
+            TypedPasteKeys);
         RunInputArea(p, area, m);
     }
     const ClickScope command(p.console, {});

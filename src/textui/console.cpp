@@ -198,11 +198,7 @@ void TakeEvent(Console& con) {
     }
     if (event.kind == InputEvent::Kind::Paste) {
         std::vector<KeyEvent> keys;
-        if (con.paste != nullptr) {
-            (*con.paste)(event.text, keys);
-        } else {
-            TypedPasteKeys(event.text, keys);
-        }
+        if (con.paste != nullptr) (*con.paste)(event.text, keys);
         for (const KeyEvent& key : keys)
             con.readAhead.push_back({key, true});
         return;

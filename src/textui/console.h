@@ -43,7 +43,8 @@ struct TextWindow {
 // What a press or a wheel turn means on the screen that is reading keys:
 // the keys it stands for, appended to `keys` (none: it means nothing there).
 using ClickMeaning = std::function<void(const MouseEvent&, std::vector<KeyEvent>&)>;
-// What a paste means there, in keys: by default its first line typed.
+// What a paste means there, in keys. Only fields and the data table take a
+// paste: anywhere else its letters would be commands, so it means nothing.
 using PasteMeaning = std::function<void(std::string_view, std::vector<KeyEvent>&)>;
 
 // A stretch of a row that a click turns into a key for as long as the row

@@ -111,5 +111,15 @@ TEST(PasteTest, WhatAFieldRefusesBeepsOncePerPaste) {
     EXPECT_EQ(BeepCount(after.display), 3);
 }
 
+TEST(PasteTest, WhereNoFieldIsAPasteMeansNothing) {
+    // On the menu bar "c" would open ChartType; in a pull-down "q" would quit.
+    HeadlessRun bar("<Esc><Paste cq>");
+    bar.Run();
+    HeadlessRun none("<Esc>");
+    none.Run();
+    EXPECT_EQ(bar.program->console.screen, none.program->console.screen);
+    EXPECT_EQ(BeepCount(bar.display), 0);
+}
+
 }  // namespace
 }  // namespace charvo

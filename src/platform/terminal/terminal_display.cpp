@@ -67,6 +67,7 @@ struct RestoreData {
     termios savedModes{};
     bool haveSavedModes = false;
     bool mouseReporting = false;  // the terminal was asked for mouse reports
+    bool bracketedPaste = false;
 };
 RestoreData gRestore;
 
@@ -193,8 +194,8 @@ std::size_t CopyInto(char* buffer, std::size_t capacity, const std::string& byte
 
 // The bytes that take the terminal out of the program's modes: normal video,
 // the cursor on the last line and visible, keypad, 8-bit input and mouse
-// reports off, back from the alternate screen. They depend on the height, so they are made
-// again after every resize, with the signals held off meanwhile.
+// reports and bracketed paste off, back from the alternate screen. They depend on the height, so
+// they are made again after every resize, with the signals held off meanwhile.
 void PrepareRestoreBytes(int rows) {
     // CAN first: a signal in the middle of a chart image (or of any escape
     // sequence) would otherwise have the terminal read the rest as part of it.
@@ -214,6 +215,10 @@ void PrepareRestoreBytes(int rows) {
     if (gRestore.mouseReporting) {
         bytes += terminal::kMouseOff;
         metaOff += terminal::kMouseOff;
+    }
+    if (gRestore.bracketedPaste) {
+        bytes += terminal::kPasteOff;
+        metaOff += terminal::kPasteOff;
     }
 
     sigset_t all, previous;
@@ -368,6 +373,8 @@ std::string DescribeAnswers(const terminal::ProbeOutcome& outcome) {
 
 // An event as the terminal log writes it.
 std::string Describe(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Paste)
+        return "paste " + std::to_string(event.text.size()) + " " + EscapeForMessage(event.text);
     if (event.IsKey())
         return "key " + std::to_string(event.key.extended ? 1 : 0) + " " +
                std::to_string(event.key.code);
@@ -400,6 +407,8 @@ class TerminalDisplay : public Display {
         int code = 0;
         bool isMouse = false;
         MouseEvent mouse{};
+        bool isPaste = false;
+        std::string text;  // the paste's, UTF-8
     };
 
     bool BigEnough() const;
@@ -425,6 +434,7 @@ class TerminalDisplay : public Display {
     bool Interpret(const RawKey& raw, InputEvent& event);
     void StartMouse();
     void TakeLookedAt(std::string_view bytes);
+    std::string ReadPaste();
 
     SCREEN* screen_ = nullptr;
     terminal::ColorMode colorMode_ = terminal::ColorMode::Monochrome;
@@ -490,6 +500,7 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics, bool mouse)
                                  "\" cannot move the cursor (no cup capability)");
     }
     gRestore.mouseReporting = mouse;
+    gRestore.bracketedPaste = true;
     PrepareRestoreBytes(getmaxy(stdscr));
     gTerminalTaken.store(true);
 
@@ -528,6 +539,7 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics, bool mouse)
     dynamicKeys_.ctrlRight = FindModifiedArrow("kRIT5", "\033[1;5C", "\033Oc", kPrivateCtrlRight);
     AskTerminal(graphics);
     if (mouse) StartMouse();
+    WriteAll(STDOUT_FILENO, terminal::kPasteOn.data(), terminal::kPasteOn.size());
 }
 
 // After the exchange at start, so that no report is taken for its answers.
@@ -872,8 +884,10 @@ void TerminalDisplay::DropLateAnswer() {
     const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLateAnswerWaitMs);
     while (bytes.size() < kLongestLateAnswer) {
         int wait = 0;
+        const bool pasteStart =
+            bytes.size() < terminal::kPasteStart.size() && terminal::kPasteStart.starts_with(bytes);
         if (bytes.size() > 1 && (terminal::ScanAnswers(bytes, false).unfinished > 0 ||
-                                 terminal::ScanMouse(bytes, false).unfinished > 0)) {
+                                 terminal::ScanMouse(bytes, false).unfinished > 0 || pasteStart)) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
             wait = static_cast<int>(std::max<long long>(0, left.count()));
@@ -890,9 +904,44 @@ void TerminalDisplay::DropLateAnswer() {
             break;
         }
         bytes += static_cast<char>(next.code);
+        if (bytes.ends_with(terminal::kPasteStart)) {
+            bytes.resize(bytes.size() - terminal::kPasteStart.size());
+            TakeLookedAt(bytes);
+            RawKey paste{};
+            paste.isPaste = true;
+            paste.text = ReadPaste();
+            rawPending_.push_back(std::move(paste));
+            return;
+        }
     }
     TakeLookedAt(bytes);
     rawPending_.insert(rawPending_.end(), after.begin(), after.end());
+}
+
+// The text of a bracketed paste, up to its end mark: every character as it
+// came (key codes ncurses made of it are no text). A paste whose end never
+// comes ends when nothing more comes for a second.
+std::string TerminalDisplay::ReadPaste() {
+    constexpr int kPasteGapMs = 1000;
+    std::string text;
+    std::string tail;  // the last bytes, where the end mark shows
+    RawKey next{};
+    while (ReadCurses(next, kPasteGapMs)) {
+        if (next.isKeyCode || next.code < 0) continue;
+        std::string character;
+        AppendUtf8(character, static_cast<char32_t>(next.code));
+        if (text.size() < terminal::kLongestPaste) text += character;
+        tail += character;
+        if (tail.size() > terminal::kPasteEnd.size())
+            tail.erase(0, tail.size() - terminal::kPasteEnd.size());
+        if (tail == terminal::kPasteEnd) {
+            // (A paste cut at its longest kept none of the mark.)
+            if (text.ends_with(terminal::kPasteEnd))
+                text.resize(text.size() - terminal::kPasteEnd.size());
+            return text;
+        }
+    }
+    return text;
 }
 
 // What came after an Esc: mouse reports become events, answers are dropped,
@@ -909,6 +958,10 @@ void TerminalDisplay::TakeLookedAt(std::string_view bytes) {
 }
 
 bool TerminalDisplay::Interpret(const RawKey& raw, InputEvent& event) {
+    if (raw.isPaste) {
+        event = InputEvent::Pasted(raw.text);
+        return true;
+    }
     if (raw.isMouse) {
         MouseEvent mouse = raw.mouse;
         const auto now = std::chrono::steady_clock::now().time_since_epoch();

@@ -18,6 +18,15 @@ namespace charvo::terminal {
 inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
+// Bracketed paste: pasted text comes between kPasteStart and kPasteEnd, so
+// that it is told from typing (its line ends and tabs are no keys).
+inline constexpr std::string_view kPasteOn = "\x1b[?2004h";
+inline constexpr std::string_view kPasteOff = "\x1b[?2004l";
+inline constexpr std::string_view kPasteStart = "\x1b[200~";
+inline constexpr std::string_view kPasteEnd = "\x1b[201~";
+// The most of one paste that is kept; the rest is read and dropped.
+inline constexpr std::size_t kLongestPaste = 1 << 20;
+
 // One piece of what the terminal sent, in order: typed bytes, or a mouse
 // event on the program's screen.
 struct InputPiece {

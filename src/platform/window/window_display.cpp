@@ -248,6 +248,7 @@ class SdlWindowDisplay : public WindowDisplay {
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
     void HandleMouse(MouseAction action, int button, int x, int y, int clicks);
+    void Paste();
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void DrainEvents();
     void Closed();
@@ -586,10 +587,22 @@ void SdlWindowDisplay::HandleKey(const SDL_KeyboardEvent& key) {
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             repaintAll_ = true;
             break;
+        case window::KeyAction::Paste:
+            Paste();
+            break;
         case window::KeyAction::Text:
         case window::KeyAction::Ignored:
             break;
     }
+}
+
+void SdlWindowDisplay::Paste() {
+    if (SDL_HasClipboardText() != SDL_TRUE) return;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
+    if (*text != '\0') keys_.push_back(InputEvent::Pasted(text));
+    SDL_free(text);
+    closeArmed_ = false;
 }
 
 void SdlWindowDisplay::HandleText(const char* text) {

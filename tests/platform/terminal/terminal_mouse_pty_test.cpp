@@ -15,6 +15,8 @@ namespace {
 
 const std::string kOn(kMouseOn);
 const std::string kOff(kMouseOff);
+const std::string kPasteOn(terminal::kPasteOn);
+const std::string kPasteOff(terminal::kPasteOff);
 
 // Started, with the terminal asked for reports.
 void WaitForMouse(PlayedTerminal& terminal) {
@@ -22,10 +24,15 @@ void WaitForMouse(PlayedTerminal& terminal) {
     ASSERT_NE(terminal.WaitForOutput(kOn), std::string::npos) << "mouse reporting never asked for";
 }
 
-// Reporting switched off after it was last switched on.
+// A mode switched off after it was last switched on.
+bool OffAtTheEnd(const std::string& output, std::string_view on, std::string_view off) {
+    const std::size_t at = output.rfind(on);
+    return at != std::string::npos && output.find(off, at) != std::string::npos;
+}
+
+// Mouse reports and bracketed paste both.
 bool MouseOffAtTheEnd(const std::string& output) {
-    const std::size_t on = output.rfind(kOn);
-    return on != std::string::npos && output.find(kOff, on) != std::string::npos;
+    return OffAtTheEnd(output, kOn, kOff) && OffAtTheEnd(output, kPasteOn, kPasteOff);
 }
 
 TEST(TerminalMousePty, ReportsBecomeEventsAndNoByteAKey) {
@@ -52,6 +59,18 @@ TEST(TerminalMousePty, ReportsBecomeEventsAndNoByteAKey) {
     EXPECT_EQ(terminal.LogLines("mouse "), events) << terminal.Log();
     EXPECT_EQ(terminal.Keys(), std::vector<std::string>{"0 122"}) << terminal.Log();
 
+    // A bracketed paste is one event, its tab and line end no keys, and on
+    // the menu bar it means nothing; one split over two reads likewise.
+    terminal.Type("\x1b[200~1\t2\r3\x1b[201~");
+    terminal.Type("\x1b[200~ab");
+    terminal.Pump(30);
+    terminal.Type("c\x1b[201~");
+    terminal.Type("y");
+    ASSERT_TRUE(terminal.WaitForLog("key 0 121")) << terminal.Log();
+    EXPECT_EQ(terminal.LogLines("paste "), (std::vector<std::string>{"5 1\\x092\\x0D3", "3 abc"}))
+        << terminal.Log();
+    EXPECT_EQ(terminal.Keys(), (std::vector<std::string>{"0 122", "0 121"})) << terminal.Log();
+
     // The press was Esc: the View menu closed, so Quit is opened from the bar.
     terminal.Type("qq");
     EXPECT_EQ(terminal.End(0), 0);
@@ -75,6 +94,8 @@ TEST(TerminalMousePty, NoMouseLeavesTheTerminalAlone) {
     ASSERT_TRUE(terminal.WaitForLog("key 0 122")) << terminal.Log();
     EXPECT_EQ(terminal.End(SIGTERM), 128 + SIGTERM);
     EXPECT_EQ(terminal.output().find("\x1b[?100"), std::string::npos);
+    // Bracketed paste is no mouse: it stays, and goes off at the end.
+    EXPECT_TRUE(OffAtTheEnd(terminal.output(), kPasteOn, kPasteOff));
 }
 
 }  // namespace
