@@ -100,6 +100,8 @@ const ClickCase kCases[] = {
      "<Esc>DV1<Down><Down>5<Enter>"},
     {"wheel in a Multiple Entry form", "<Esc>DV1<Wheel down>5<Enter>", "<Esc>DV1<Down>5<Enter>"},
     {"the pull-down beneath a dialog", "G<Click 64,3><Click 64,4>", "G"},
+    {"any click leaves the chart", "<Esc>VG<Click 40,12>", "<Esc>VGx"},
+    {"the wheel on the chart is no key", "<Esc>VG<Wheel down>", "<Esc>VG"},
 };
 
 TEST(ClickScenarioTest, AClickReachesWhatItsKeysReach) {
