@@ -23,7 +23,7 @@ void CheckProgram(const Program& p);
 
 class CheckingDisplay final : public HeadlessDisplay {
   public:
-    CheckingDisplay(std::vector<KeyEvent> keys, const ScratchFolder& folder)
+    CheckingDisplay(std::vector<InputEvent> keys, const ScratchFolder& folder)
         : HeadlessDisplay(std::move(keys)), folder_(folder) {}
 
     // The program to look at; it is made after its display.
