@@ -199,8 +199,9 @@ void TakeEvent(Console& con) {
     if (event.kind == InputEvent::Kind::Paste) {
         std::vector<KeyEvent> keys;
         if (con.paste != nullptr) (*con.paste)(event.text, keys);
+        ++con.pastes;
         for (const KeyEvent& key : keys)
-            con.readAhead.push_back({key, true});
+            con.readAhead.push_back({key, con.pastes});
         return;
     }
     for (const KeyEvent& key : ClickKeys(con, event.mouse))
@@ -234,8 +235,9 @@ void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
 }
 
 void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys) {
+    std::size_t typed = 0;
     for (const char32_t c : DecodeUtf8(text)) {
-        if (c == '\r' || c == '\n') return;
+        if (c == '\r' || c == '\n' || ++typed > kMaxTextLength + 1) return;
         const auto byte = c < 0x20 || c == 0x7F ? std::nullopt : UnicodeToCp437(c);
         keys.push_back(byte && *byte != 0 ? KeyEvent{false, *byte} : kRefusedKey);
     }
@@ -270,8 +272,8 @@ KeyEvent ConsoleReadKey(Console& con) {
         TakeEvent(con);
     const Console::AheadKey ahead = con.readAhead.front();
     con.readAhead.pop_front();
-    if (!ahead.pasted || !con.pasting) con.pasteBeeped = false;
-    con.pasting = ahead.pasted;
+    if (ahead.paste != con.pasteNow) con.pasteBeeped = false;
+    con.pasteNow = ahead.paste;
     return ahead.key;
 }
 

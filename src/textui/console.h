@@ -81,12 +81,13 @@ struct Console {
     // from the display while looking whether a key waits.
     struct AheadKey {
         KeyEvent key;
-        bool pasted = false;
+        std::uint32_t paste = 0;  // the paste it came from, 0 for none
     };
     std::deque<AheadKey> readAhead;
-    // While the keys of a paste are read, the first refusal beeps, the rest
-    // are silent.
-    bool pasting = false;
+    std::uint32_t pastes = 0;
+    // While the keys of one paste are read (pasteNow, 0 for none), its first
+    // refusal beeps, the rest are silent.
+    std::uint32_t pasteNow = 0;
     bool pasteBeeped = false;
     // What BIOS output wrote on the graphics screen, for runs without a screen
     // to show it (bounded; whoever reads it clears it).
@@ -153,9 +154,10 @@ class ClickScope {
 void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys);
 
 // Pasted text as it is typed: each character its code page 437 key, the
-// first line only. A character without one, or a control character, is
-// kept as a key no field takes (so that the field refuses it), never as the
-// command its code would be.
+// first line only, and no more than one past the widest field holds. A
+// character without one, or a control character, is kept as a key no field
+// takes (so that the field refuses it), never as the command its code would
+// be.
 void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys);
 
 // A key that every field refuses and no screen takes for a command (the

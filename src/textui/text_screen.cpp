@@ -103,7 +103,7 @@ void SetCursorVisible(Console& con, int flag) {
 }
 
 void Beep(Console& con) {
-    if (con.pasting) {
+    if (con.pasteNow != 0) {
         if (con.pasteBeeped) return;
         con.pasteBeeped = true;
     }

@@ -105,10 +105,11 @@ TEST(PasteTest, WhatAFieldRefusesBeepsOncePerPaste) {
     pasted.Run();
     EXPECT_EQ(BeepCount(pasted.display), 1);
     EXPECT_EQ(pasted.program->doc[slots::Value(1, 1)], "123");
-    // A refused key typed after the paste beeps again, as does a second paste.
-    HeadlessRun after("<Esc>DV1<Paste xy>x<Paste y>");
+    // A refused key typed after the paste beeps again, as does a second paste,
+    // even straight after the first.
+    HeadlessRun after("<Esc>DV1<Paste xy>x<Paste y><Paste z>");
     after.Run();
-    EXPECT_EQ(BeepCount(after.display), 3);
+    EXPECT_EQ(BeepCount(after.display), 4);
 }
 
 TEST(PasteTest, WhereNoFieldIsAPasteMeansNothing) {
