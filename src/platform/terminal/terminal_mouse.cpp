@@ -134,10 +134,10 @@ MouseScan ScanMouse(std::string_view input, bool inputEnded) {
             }
             break;
         }
-        if (r.found == Found::Event) {
-            flush();
-            scan.pieces.push_back(InputPiece{true, {}, r.mouse});
-        }
+        // Typed bytes on either side of a report are pieces of their own,
+        // so that nothing reads across it.
+        flush();
+        if (r.found == Found::Event) scan.pieces.push_back(InputPiece{true, {}, r.mouse});
         i += r.length;
     }
     flush();

@@ -27,8 +27,8 @@ inline constexpr std::string_view kPasteEnd = "\x1b[201~";
 // The most of one paste that is kept; the rest is read and dropped.
 inline constexpr std::size_t kLongestPaste = 1 << 20;
 
-// One piece of what the terminal sent, in order: typed bytes, or a mouse
-// event on the program's screen.
+// One piece of what the terminal sent, in order: typed bytes (as they
+// stand between reports), or a mouse event on the program's screen.
 struct InputPiece {
     bool isMouse = false;
     std::string typed;
