@@ -373,8 +373,8 @@ std::string DescribeAnswers(const terminal::ProbeOutcome& outcome) {
 
 // An event as the terminal log writes it.
 std::string Describe(const InputEvent& event) {
-    if (event.kind == InputEvent::Kind::Paste)
-        return "paste " + std::to_string(event.text.size()) + " " + EscapeForMessage(event.text);
+    // A paste only by its length: the clipboard may hold what no log should.
+    if (event.kind == InputEvent::Kind::Paste) return "paste " + std::to_string(event.text.size());
     if (event.IsKey())
         return "key " + std::to_string(event.key.extended ? 1 : 0) + " " +
                std::to_string(event.key.code);

@@ -67,8 +67,7 @@ TEST(TerminalMousePty, ReportsBecomeEventsAndNoByteAKey) {
     terminal.Type("c\x1b[201~");
     terminal.Type("y");
     ASSERT_TRUE(terminal.WaitForLog("key 0 121")) << terminal.Log();
-    EXPECT_EQ(terminal.LogLines("paste "), (std::vector<std::string>{"5 1\\x092\\x0D3", "3 abc"}))
-        << terminal.Log();
+    EXPECT_EQ(terminal.LogLines("paste "), (std::vector<std::string>{"5", "3"})) << terminal.Log();
     EXPECT_EQ(terminal.Keys(), (std::vector<std::string>{"0 122", "0 121"})) << terminal.Log();
 
     // The press was Esc: the View menu closed, so Quit is opened from the bar.
