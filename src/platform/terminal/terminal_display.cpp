@@ -162,7 +162,56 @@ void InstallHandlers() {
     }
 }
 
+// Mouse reports and bracketed paste are the program's, not the shell's:
+// they go off while it is stopped (Ctrl+Z) and on again when it goes on.
+// ncurses puts the tty back itself; its own handler runs inside this one.
+struct StopModes {
+    char on[64] = {};
+    std::size_t onLength = 0;
+    char off[64] = {};
+    std::size_t offLength = 0;
+    struct sigaction cursesAction {};
+    bool installed = false;
+};
+StopModes gStop;
+
+void OnStop(int signal) {
+    const int savedErrno = errno;
+    const bool taken = gTerminalTaken.load();
+    if (taken) WriteAll(STDOUT_FILENO, gStop.off, gStop.offLength);
+    const auto handler = gStop.cursesAction.sa_handler;
+    if ((gStop.cursesAction.sa_flags & SA_SIGINFO) == 0 && handler != SIG_DFL &&
+        handler != SIG_IGN && handler != nullptr) {
+        handler(signal);
+    } else {
+        raise(SIGSTOP);
+    }
+    if (taken && gTerminalTaken.load()) WriteAll(STDOUT_FILENO, gStop.on, gStop.onLength);
+    errno = savedErrno;
+}
+
+void InstallStopHandler(std::string_view on, std::string_view off) {
+    gStop.onLength = std::min(on.size(), sizeof gStop.on);
+    std::memcpy(gStop.on, on.data(), gStop.onLength);
+    gStop.offLength = std::min(off.size(), sizeof gStop.off);
+    std::memcpy(gStop.off, off.data(), gStop.offLength);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, nullptr, &previous);
+    // A shell without job control ignores it: then it stays ignored.
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    gStop.cursesAction = previous;
+    sigaction(SIGTSTP, &action, nullptr);
+    gStop.installed = true;
+}
+
 void RemoveHandlers() {
+    if (gStop.installed) {
+        sigaction(SIGTSTP, &gStop.cursesAction, nullptr);
+        gStop.installed = false;
+    }
     for (int s = 0; s < kMaxSignal; ++s) {
         if (gHandlerInstalled[s]) {
             sigaction(s, &gPreviousAction[s], nullptr);
@@ -539,18 +588,26 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics, bool mouse)
     dynamicKeys_.ctrlRight = FindModifiedArrow("kRIT5", "\033[1;5C", "\033Oc", kPrivateCtrlRight);
     AskTerminal(graphics);
     if (mouse) StartMouse();
-    WriteAll(STDOUT_FILENO, terminal::kPasteOn.data(), terminal::kPasteOn.size());
+    std::string on(terminal::kPasteOn);
+    std::string off(terminal::kPasteOff);
+    if (mouse) {
+        on += terminal::kMouseOn;
+        off += terminal::kMouseOff;
+    }
+    // The stop handler first, so that no Ctrl+Z finds the modes on without it.
+    InstallStopHandler(on, off);
+    WriteAll(STDOUT_FILENO, on.data(), on.size());
 }
 
-// After the exchange at start, so that no report is taken for its answers.
-// ncurses must not take a report's start for its own mouse key: the reports
-// are read here, where a cut or malformed one can be dropped whole.
+// After the exchange at start, so that no report is taken for its answers
+// (the constructor then asks for them). ncurses must not take a report's
+// start for its own mouse key: the reports are read here, where a cut or
+// malformed one can be dropped whole.
 void TerminalDisplay::StartMouse() {
     const char* kmous = tigetstr("kmous");
     if (HasCapability(kmous)) define_key(kmous, 0);
     for (const char* start : {"\033[<", "\033[M"})
         define_key(start, 0);
-    WriteAll(STDOUT_FILENO, terminal::kMouseOn.data(), terminal::kMouseOn.size());
 }
 
 // Asked once, with the terminal already in the program's modes (and put

@@ -75,6 +75,8 @@ class PlayedTerminal {
 
     bool started() const { return pid_ > 0 && master_ >= 0; }
 
+    void Signal(int signal) const { kill(pid_, signal); }
+
     // Sends `signal` (0: none) and waits for the program to end, reading
     // all it writes meanwhile; its exit code, or 128 plus the signal that
     // ended it, or -1 when it did not end.

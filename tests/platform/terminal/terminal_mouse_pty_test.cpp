@@ -85,6 +85,25 @@ TEST(TerminalMousePty, MouseIsOffAfterASignal) {
     }
 }
 
+// Ctrl+Z: the modes go off for the shell and on again when the program goes
+// on. (The pty's process group has no parent in its session, so the stop
+// itself is not taken: the handler runs through and returns at once.)
+TEST(TerminalMousePty, MouseAndPasteAreOffWhileStopped) {
+    PlayedTerminal terminal;
+    WaitForMouse(terminal);
+    const std::size_t before = terminal.output().size();
+    terminal.Signal(SIGTSTP);
+    const std::size_t off = terminal.WaitForOutput(kOff, before);
+    ASSERT_NE(off, std::string::npos) << "mouse reports stayed on for the shell";
+    EXPECT_NE(terminal.output().find(kPasteOff, before), std::string::npos);
+    EXPECT_NE(terminal.WaitForOutput(kOn, off), std::string::npos) << "not on again";
+    terminal.Signal(SIGCONT);
+    terminal.Type("z");
+    ASSERT_TRUE(terminal.WaitForLog("key 0 122")) << terminal.Log();
+    EXPECT_EQ(terminal.End(SIGTERM), 128 + SIGTERM);
+    EXPECT_TRUE(MouseOffAtTheEnd(terminal.output()));
+}
+
 TEST(TerminalMousePty, NoMouseLeavesTheTerminalAlone) {
     PlayedTerminal terminal("xterm-256color", {"--no-mouse", "SAMPLE"});
     ASSERT_TRUE(terminal.started());
