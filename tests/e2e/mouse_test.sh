@@ -54,6 +54,7 @@ xterm -fa Monospace -fs 12 -b 0 -geometry 80x25+0+0 \
 xterm_pid=$!
 X11_PIDS+=("$xterm_pid")
 x11_wait_log "output " || x11_skip "xterm did not run the program: $(tail -1 "$X11_WORK/xterm.log")"
+x11_wait_log "input mouse" || x11_fail "the program did not ask for mouse reports"
 window=$(x11_window "$xterm_pid") || x11_fail "no xterm window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 cell_w=$((WIDTH / 80)) cell_h=$((HEIGHT / 25))

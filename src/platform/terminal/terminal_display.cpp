@@ -597,6 +597,7 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics, bool mouse)
     // The stop handler first, so that no Ctrl+Z finds the modes on without it.
     InstallStopHandler(on, off);
     WriteAll(STDOUT_FILENO, on.data(), on.size());
+    log_.Line(mouse ? "input mouse paste" : "input paste");
 }
 
 // After the exchange at start, so that no report is taken for its answers

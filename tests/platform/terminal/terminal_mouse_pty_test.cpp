@@ -107,7 +107,8 @@ TEST(TerminalMousePty, MouseAndPasteAreOffWhileStopped) {
 TEST(TerminalMousePty, NoMouseLeavesTheTerminalAlone) {
     PlayedTerminal terminal("xterm-256color", {"--no-mouse", "SAMPLE"});
     ASSERT_TRUE(terminal.started());
-    ASSERT_TRUE(terminal.WaitForLog("output ")) << terminal.Log();
+    ASSERT_TRUE(terminal.WaitForLog("input paste")) << terminal.Log();
+    EXPECT_EQ(terminal.Log().find("input mouse"), std::string::npos);
     terminal.Type("z");
     ASSERT_TRUE(terminal.WaitForLog("key 0 122")) << terminal.Log();
     EXPECT_EQ(terminal.End(SIGTERM), 128 + SIGTERM);
