@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-read -ra targets <<<"${FUZZ_TARGETS:-documents keys csv_import terminal_answers}"
+read -ra targets <<<"${FUZZ_TARGETS:-documents keys csv_import terminal_answers terminal_mouse}"
 build=${FUZZ_BUILD:-$root/build-fuzz}
 
 if ! command -v clang++ >/dev/null ||

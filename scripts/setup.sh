@@ -9,7 +9,7 @@ packages=(
   libchafa-dev libglib2.0-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   console-setup-linux hershey-fonts-data
   tmux xvfb python3
-  xterm mlterm kitty x11-apps xdotool
+  xterm mlterm kitty x11-apps xdotool xclip
   gnuplot-nox locales
   libcairo2-dev poppler-utils groff-base man-db dpkg-dev fakeroot file
   debhelper lintian build-essential

@@ -121,9 +121,9 @@ int RunHeadless(const charvo::CommandLine& cl) {
     if (!charvo::ReadInputFile(*cl.keysPath, script, reason))
         return Fail("cannot read key script " + charvo::EscapeForMessage(*cl.keysPath) + ": " +
                     reason);
-    std::vector<charvo::KeyEvent> keys;
+    std::vector<charvo::InputEvent> keys;
     try {
-        keys = charvo::ParseKeyScript(script);
+        keys = charvo::ParseInputScript(script);
     } catch (const charvo::KeyScriptError& e) {
         return Fail(e.what());
     }
@@ -170,7 +170,7 @@ int RunTerminal(const charvo::CommandLine& cl) {
     if (!place) return Fail(error);
     std::unique_ptr<charvo::Display> display;
     try {
-        display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics));
+        display = charvo::OpenTerminalDisplay(TerminalGraphicsFor(cl.graphics), cl.mouse);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

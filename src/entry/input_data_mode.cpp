@@ -264,9 +264,12 @@ EditEnd ExtendedKey(EntryContext p, const std::string& typed, std::uint8_t scan)
     }
 }
 
+bool Typeable(bool numberField, std::uint8_t c) {
+    return numberField ? (c >= '0' && c <= '9') || c == '-' || c == '.' : StorableInSlot(c);
+}
+
 void TypeCharacter(EntryContext p, std::string& typed, std::uint8_t c) {
-    const bool accepted =
-        IsNumberField(p.run) ? (c >= '0' && c <= '9') || c == '-' || c == '.' : StorableInSlot(c);
+    const bool accepted = Typeable(IsNumberField(p.run), c);
     if (accepted && typed.size() < kFieldWidth) {
         typed += static_cast<char>(c);
     } else {
@@ -304,7 +307,106 @@ EditEnd EditField(EntryContext p, FormView& view) {
     }
 }
 
+// The field on the screen at (column, row): its form column and row, false
+// where there is none (the label row only while item 1 is at the top, and
+// without the names column).
+bool FieldAt(const DocumentRunState& r, int column, int row, int& formColumn, int& formRow) {
+    if (column < FieldColumn(1) || column >= FieldColumn(kColumns) + kFieldWidth) return false;
+    formColumn = (column - FieldColumn(1)) / 10 + 1;
+    if (column >= FieldColumn(formColumn) + kFieldWidth) return false;  // the grid line
+    formRow = row;
+    if (row >= kFirstItemRow && row <= kLastItemRow) return true;
+    return row == kLabelRow && r.ScrollOffset == 0 && formColumn != 1;
+}
+
+void Repeat(std::vector<KeyEvent>& keys, int times, std::uint8_t less, std::uint8_t more) {
+    for (int i = 0; i < (times < 0 ? -times : times); ++i)
+        keys.push_back(KeyEvent{true, times < 0 ? less : more});
+}
+
+// The label row is one step above the first item row.
+int StepRow(int row) {
+    return row == kLabelRow ? kFirstItemRow - 1 : row;
+}
+
+std::string_view Trimmed(std::string_view cell) {
+    while (!cell.empty() && cell.front() == ' ')
+        cell.remove_prefix(1);
+    while (!cell.empty() && cell.back() == ' ')
+        cell.remove_suffix(1);
+    return cell;
+}
+
+// A pasted cell as the keys that type it; false when it holds a character
+// the field does not take or more than the field holds: then only a key the
+// field refuses, so that it beeps and none of the cell is typed.
+bool CellKeys(std::string_view cell, bool numberField, std::vector<KeyEvent>& keys) {
+    std::vector<KeyEvent> typed;
+    TypedPasteKeys(Trimmed(cell), typed);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (i >= kFieldWidth || !Typeable(numberField, typed[i].code)) {
+            keys.push_back(kRefusedKey);
+            return false;
+        }
+    }
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    return true;
+}
+
 }  // namespace
+
+void PasteKeys(const DocumentRunState& run, std::string_view text, bool starting,
+               std::vector<KeyEvent>& keys) {
+    DocumentRunState r = run;
+    if (starting) {
+        ResumeFormCursor(r);
+        keys.push_back(KeyEvent{true, Scan::F3});
+    }
+    const auto rows = PastedCells(text);
+    bool typedLast = false;
+    int item = r.FormItem;
+    for (std::size_t y = 0; y < rows.size(); ++y, ++item) {
+        if (item > kItems) break;
+        if (y > 0) {
+            // Back to the first column, one item down: Enter stores the cell
+            // typed last and moves down.
+            keys.push_back(KeyEvent{false, Key::Enter});
+            typedLast = false;
+        }
+        int column = r.FormColumn;
+        for (std::size_t x = 0; x < rows[y].size() && column <= kColumns; ++x, ++column) {
+            if (x > 0) keys.push_back(KeyEvent{true, Scan::Right});
+            const bool numberField = column != 1 && item != 0;
+            if (!CellKeys(rows[y][x], numberField, keys)) return;
+            typedLast = true;
+        }
+        for (int c = column - 1; c > r.FormColumn; --c)
+            keys.push_back(KeyEvent{true, Scan::Left});
+    }
+    // The last cell is stored by a move, as typing ends: down, or up from
+    // the last item, where there is no down.
+    if (typedLast)
+        keys.push_back(item - 1 < kItems ? KeyEvent{false, Key::Enter} : KeyEvent{true, Scan::Up});
+}
+
+void FieldClickKeys(const DocumentRunState& run, const MouseEvent& mouse, bool starting,
+                    std::vector<KeyEvent>& keys) {
+    if (mouse.action != MouseAction::Press) {
+        if (!starting) WheelKeys(mouse, keys);
+        return;
+    }
+    if (starting && mouse.clicks < 2) return;
+    DocumentRunState r = run;
+    if (starting) ResumeFormCursor(r);
+    int formColumn = 0;
+    int formRow = 0;
+    if (!FieldAt(r, mouse.column, mouse.row, formColumn, formRow)) return;
+    if (starting) keys.push_back(KeyEvent{true, Scan::F3});
+    // Across first, so that the label row is only reached in a set's column;
+    // both rows are on the screen, so no move scrolls.
+    Repeat(keys, formColumn - r.FormColumn, Scan::Left, Scan::Right);
+    Repeat(keys, StepRow(formRow) - StepRow(r.FormRow), Scan::Up, Scan::Down);
+}
 
 void RedrawFormRows(EntryContext p) {
     TextScreen& s = p.console.screen;
@@ -327,6 +429,17 @@ void InputDataMode(EntryContext p) {
     const int drawnScroll = p.run.ScrollOffset;  // what the Data Screen shows now
     ResumeFormCursor(p.run);
     FormView view{drawnScroll};
+    const DocumentRunState& run = p.run;
+    const MenuState& menus = p.menus;
+    const ClickScope clicks(
+        p.console,
+        [&run, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            if (BarTitleKeys(menus, mouse, keys)) return;  // "/" leaves for the menu bar
+            FieldClickKeys(run, mouse, false, keys);
+        },
+        [&run](std::string_view text, std::vector<KeyEvent>& keys) {
+            PasteKeys(run, text, false, keys);
+        });
     for (;;) {
         const bool number = IsNumberField(p.run);
         if (number) NumLockOn(p);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "document/document_slots.h"
 #include "entry/entry_context.h"
@@ -169,8 +170,30 @@ void TypeCharacter(EntryContext p, const EntryForm& f, std::string& typed, std::
     }
 }
 
+// A press on a line moves there, as Up and Down do; the wheel is those keys.
+void LineClickKeys(const EntryForm& f, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (mouse.action != MouseAction::Press) {
+        WheelKeys(mouse, keys);
+        return;
+    }
+    const bool onLine = mouse.row > f.top && mouse.row <= f.top + f.count &&
+                        mouse.column >= f.left && mouse.column < f.FieldColumn() + f.Width() + 2;
+    if (!onLine) return;
+    const int lines = mouse.row - f.row;
+    for (int i = 0; i < (lines < 0 ? -lines : lines); ++i)
+        keys.push_back(KeyEvent{true, lines < 0 ? Scan::Up : Scan::Down});
+}
+
 // Returns when a key ends the form.
 void RunEntryKeys(EntryContext p, EntryForm& f) {
+    const MenuState& menus = p.menus;
+    const ClickScope clicks(
+        p.console,
+        [&f, &menus](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            if (BarTitleKeys(menus, mouse, keys)) return;
+            LineClickKeys(f, mouse, keys);
+        },
+        TypedPasteKeys);
     std::string typed;
     for (;;) {
         if (!typed.empty()) ShowField(p, f, typed);
@@ -268,6 +291,7 @@ void EditSetLabel(EntryContext p, SlotRef firstValue, int left, int top) {
 
     PString<9>& label = p.doc[slots::SetLabel(slots::SetOfValue(firstValue))];
     const int field = left + 5;
+    const ClickScope pastes(con, {}, TypedPasteKeys);
     std::string typed;
     for (;;) {
         // Until something is typed the field shows the label that Enter would keep.

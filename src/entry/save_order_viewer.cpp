@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/chart_document.h"
 #include "textui/text_roles.h"
@@ -62,12 +63,14 @@ void SaveOrderViewer(TextUi p, const ChartDocument& doc) {
     WriteAt(con.screen, " Use \x18/\x19/PgUp/PgDn to scroll ", 11, 21, kFrameAttr);
     WriteAt(con.screen, " Esc to Exit ", 43, 21, kFrameAttr);
     int top = 0;
+    const ClickScope clicks(
+        con, [](const MouseEvent& mouse, std::vector<KeyEvent>& keys) { WheelKeys(mouse, keys); });
     for (;;) {
         DrawViewerLines(con.screen, doc, top);
-        const std::uint8_t c = ConsoleReadChar(con);
-        if (c == 0) {
-            top = std::clamp(MovedTop(top, ConsoleReadChar(con)), 0, kLastTop);
-        } else if (c == Key::Esc) {
+        const KeyEvent key = ReadKeyEvent(con);
+        if (key.extended) {
+            top = std::clamp(MovedTop(top, key.code), 0, kLastTop);
+        } else if (key.code == Key::Esc) {
             break;
         }
     }

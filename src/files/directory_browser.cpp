@@ -328,6 +328,34 @@ void ExtendedKey(FileContext p, FileListing& list, std::uint8_t scan) {
     }
 }
 
+void Repeat(std::vector<KeyEvent>& keys, int times, std::uint8_t less, std::uint8_t more) {
+    for (int i = 0; i < (times < 0 ? -times : times); ++i)
+        keys.push_back(KeyEvent{true, times < 0 ? less : more});
+}
+
+// A press on an entry walks the highlight there (a double click chooses it
+// too); the wheel moves it up and down. Rows above the last are full, so the
+// highlight changes its slot on a full row: before going down, after going up.
+void EntryClickKeys(const FileListing& list, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (mouse.action != MouseAction::Press) {
+        WheelKeys(mouse, keys);
+        return;
+    }
+    if (mouse.row < kFirstRow || mouse.row > kLastRow) return;
+    int slot = 0;
+    while (slot < 3 &&
+           (mouse.column < kSlotColumns[slot] || mouse.column >= kSlotColumns[slot] + kEntryLength))
+        ++slot;
+    if (slot == 3) return;
+    const int rows = mouse.row - list.row;
+    const int index = list.HighlightIndex + 3 * rows + slot - list.slot;
+    if (index < 1 || index > list.ListCount) return;
+    if (rows > 0) Repeat(keys, slot - list.slot, Scan::Left, Scan::Right);
+    Repeat(keys, rows, Scan::Up, Scan::Down);
+    if (rows <= 0) Repeat(keys, slot - list.slot, Scan::Left, Scan::Right);
+    if (mouse.clicks >= 2) keys.push_back(KeyEvent{false, Key::Enter});
+}
+
 }  // namespace
 
 SearchResult SearchDocuments(const std::filesystem::path& dir, FileListing& list) {
@@ -461,12 +489,15 @@ bool DirectoryBrowser(FileContext p, FileListing& list) {
     FormatEntries(list);
     DrawList(p, list);
 
+    const ClickScope clicks(con, [&list](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+        EntryClickKeys(list, mouse, keys);
+    });
     for (;;) {
-        const std::uint8_t c = ConsoleReadChar(con);
-        if (c == 0 && ConsoleKeyWaiting(con)) {
-            ExtendedKey(p, list, ConsoleReadChar(con));
+        const KeyEvent key = ReadKeyEvent(con);
+        if (key.extended) {
+            ExtendedKey(p, list, key.code);
         } else {
-            switch (c) {
+            switch (key.code) {
                 case 'F':
                 case 'f':
                     SortByName(list);

@@ -163,6 +163,14 @@ void EnterFileName(FileContext p) {
     ConsoleGoto(con, 32, 5);
     PString<12>& name = p.files.WorkFileName;
     name.Clear();
+    // A pasted name is its printable characters: any other byte would go
+    // into the name as it is.
+    const ClickScope pastes(con, {}, [](std::string_view text, std::vector<KeyEvent>& keys) {
+        std::vector<KeyEvent> typed;
+        TypedPasteKeys(text, typed);
+        for (const KeyEvent& key : typed)
+            if (key != kRefusedKey) keys.push_back(key);
+    });
     int count = 0;
     std::uint8_t c = 0;
     do {

@@ -64,6 +64,10 @@ void ShowHelp(MenuUi p, int topic, Legend legend, std::string_view name) {
     for (int j = h.firstLine; j <= h.lastLine; ++j)
         WriteText(con, h.topRow + 1 + (j - h.firstLine), h.leftColumn + 2, AttrCurrent,
                   p.help.HelpLines[j]);
+    // A click anywhere closes the window, as Esc does.
+    const ClickScope clicks(con, [](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+        if (mouse.action == MouseAction::Press) keys.push_back(KeyEvent{false, Key::Esc});
+    });
     for (;;) {
         p.flags.LastKey = ReadKeyEvent(con);
         if (p.flags.LastKey.extended && p.flags.LastKey.code == Scan::F1) break;

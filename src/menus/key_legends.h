@@ -1,5 +1,6 @@
 // The key legends: one 78-character line of key hints on row 24 for every
-// kind of screen.
+// kind of screen, made of parts that each name a key; a click on a part is
+// that key.
 #pragma once
 
 #include <array>
@@ -30,7 +31,8 @@ constexpr int kLegendWidth = 78;
 // KeyLegends[1..9], padded with blanks to 78 characters; index 0 is unused.
 const std::array<std::string, kLegendCount + 1>& KeyLegends();
 
-// Writes the legend on row 24; Legend::None leaves the row as it is.
+// Writes the legend on row 24 and makes its keys clickable; Legend::None
+// leaves the row as it is.
 void ShowLegend(Console& con, Legend legend);
 
 }  // namespace charvo

@@ -86,7 +86,108 @@ int Wrap(int value, int count) {
     return value;
 }
 
+// --- Clicks -----------------------------------------------------------------
+
+constexpr KeyEvent kEsc{false, Key::Esc};
+
+// The top menu whose title on the bar is under the mouse, or 0.
+int BarTitleAt(const MenuState& menus, const MouseEvent& mouse) {
+    if (mouse.row != 1 || mouse.action != MouseAction::Press) return 0;
+    for (int t = 1; t <= kTopMenuCount; ++t) {
+        const MenuRecord& m = menus.TopMenus[t];
+        const int width = static_cast<int>(m.title.size()) + 2;
+        if (mouse.column >= m.barColumn && mouse.column < m.barColumn + width) return t;
+    }
+    return 0;
+}
+
+bool InsideFrame(const MenuRecord& m, const MouseEvent& mouse) {
+    return mouse.row >= m.topRow && mouse.row <= m.topRow + m.itemCount + 1 &&
+           mouse.column >= m.leftColumn && mouse.column < m.leftColumn + m.width;
+}
+
+// The item under the mouse (its row inside the frame), or 0.
+int ItemUnder(const MenuRecord& m, const MouseEvent& mouse) {
+    const int item = mouse.row - m.topRow;
+    if (item < 1 || item > m.itemCount) return 0;
+    if (mouse.column <= m.leftColumn || mouse.column >= m.leftColumn + m.width - 1) return 0;
+    return item;
+}
+
+// Choosing an item as its letter does; where another item comes first with
+// the same letter, the highlight is walked there from the first item.
+void ItemKeys(const MenuRecord& m, int item, std::vector<KeyEvent>& keys) {
+    if (m.items[item].kind == ItemLabel) return;
+    const char letter = m.hotKeys[item - 1];
+    if (m.hotKeys.view().find(letter) == static_cast<std::size_t>(item - 1)) {
+        keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(letter)});
+        return;
+    }
+    keys.push_back(KeyEvent{true, Scan::PgUp});
+    int first = 1;
+    while (first < item && m.items[first].kind == ItemLabel)
+        ++first;
+    for (int i = first + 1; i <= item; ++i)
+        if (m.items[i].kind != ItemLabel) keys.push_back(KeyEvent{true, Scan::Down});
+    keys.push_back(kEnter);
+}
+
+// A click among the open menus: on an item, that item, after an Esc for
+// each menu open above its own; on a title of the bar, that menu, after an
+// Esc for every open one; anywhere else, one Esc (nothing on the bar row).
+void MenuClickKeys(MenuContext p, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    const std::vector<const MenuRecord*>& open = p.menus.OpenMenus;
+    if (mouse.action != MouseAction::Press) {
+        if (!open.empty()) WheelKeys(mouse, keys);
+        return;
+    }
+    for (std::size_t d = open.size(); d-- > 0;) {
+        const MenuRecord& m = *open[d];
+        if (!InsideFrame(m, mouse)) continue;
+        keys.insert(keys.end(), open.size() - 1 - d, kEsc);
+        if (const int item = ItemUnder(m, mouse); item != 0) ItemKeys(m, item, keys);
+        return;
+    }
+    if (const int title = BarTitleAt(p.menus, mouse); title != 0) {
+        keys.insert(keys.end(), open.size(), kEsc);
+        keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(p.menus.MenuBarKeys[title - 1])});
+        return;
+    }
+    if (mouse.row != 1) keys.push_back(kEsc);
+}
+
+// Keeps a menu on the open list while it runs, and clicks meaning what they
+// do among the open menus.
+class OpenMenu {
+  public:
+    OpenMenu(MenuContext p, const MenuRecord* m)
+        : p_(p), scope_(p.console, [p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+              MenuClickKeys(p, mouse, keys);
+          }) {
+        if (m != nullptr) p_.menus.OpenMenus.push_back(m);
+        pushed_ = m != nullptr;
+    }
+    ~OpenMenu() {
+        if (pushed_) p_.menus.OpenMenus.pop_back();
+    }
+    OpenMenu(const OpenMenu&) = delete;
+    OpenMenu& operator=(const OpenMenu&) = delete;
+
+  private:
+    MenuContext p_;
+    ClickScope scope_;
+    bool pushed_ = false;
+};
+
 }  // namespace
+
+bool BarTitleKeys(const MenuState& menus, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    const int title = BarTitleAt(menus, mouse);
+    if (title == 0) return false;
+    keys.push_back(KeyEvent{false, Key::Slash});
+    keys.push_back(KeyEvent{false, static_cast<std::uint8_t>(menus.MenuBarKeys[title - 1])});
+    return true;
+}
 
 void ReplayNextKey(MenuContext p) {
     if (!p.flags.ReplayActive) return;
@@ -130,6 +231,7 @@ void DrawMenuBar(MenuContext p) {
 }
 
 void RunMenuBar(MenuContext p) {
+    const OpenMenu bar(p, nullptr);
     int previous = p.menus.CurrentTopMenu;
     HighlightBarTitle(p);
     ReplayNextKey(p);
@@ -215,6 +317,9 @@ static void PullDownKey(MenuContext p, MenuRecord& m, std::uint8_t code) {
 }
 
 void RunPullDown(MenuContext p) {
+    // The pull-down shown changes with Left and Right (SwitchTopMenu keeps
+    // the open list naming the current one).
+    const OpenMenu pullDown(p, &CurrentTop(p));
     p.menus.CurrentLevel = 0;
     if (!p.flags.ReplayActive)
         p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[p.menus.CurrentTopMenu - 1]);
@@ -247,7 +352,7 @@ void RunPullDown(MenuContext p) {
 static void SubMenuKey(MenuContext p, MenuRecord& m, const MenuRecord& parent, std::uint8_t code) {
     switch (code) {
         case Scan::F1:
-            ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem]);
+            ShowHelp(p, m.helpTopic, m.legend, parent.items[parent.highlightedItem].label);
             break;
         case Scan::F2:
             p.flags.LeaveMenus = true;
@@ -259,6 +364,7 @@ static void SubMenuKey(MenuContext p, MenuRecord& m, const MenuRecord& parent, s
 
 void RunSubMenu(MenuContext p, MenuRecord& parent, int subMenu) {
     MenuRecord& m = p.menus.SubMenus[subMenu];
+    const OpenMenu open(p, &m);
     p.menus.CurrentLevel = subMenu;
     if (!p.flags.ReplayActive) AppendToPath(p, parent.hotKeys[parent.highlightedItem - 1]);
     MarkOpenItem(p, 1, parent);
@@ -297,16 +403,16 @@ void HandleMenuLetter(MenuContext p, MenuRecord& m) {
     if (!IsEnter(p.flags.LastKey)) return;
     const int h = m.highlightedItem;
     if (h < 1 || h > m.itemCount) return;
-    switch (m.kinds[h]) {
+    switch (m.items[h].kind) {
         case ItemSubMenu:
             for (int s : {SubMenu::TitleItems, SubMenu::NoteItems, SubMenu::ChartLine})
                 p.menus.SubMenus[s].topRow = h + 2;
             ChooseItem(p, m);
-            RunSubMenu(p, m, m.links[h]);
+            RunSubMenu(p, m, m.items[h].link);
             break;
         case ItemInputArea:
             ChooseItem(p, m);
-            RunInputAreaFromMenu(p, m, m.links[h]);
+            RunInputAreaFromMenu(p, m, m.items[h].link);
             break;
         case ItemCommand:
             ChooseItem(p, m);
@@ -328,13 +434,31 @@ void ChooseItem(MenuContext p, MenuRecord& m) {
         WriteText(p.console, m.topRow + h, m.leftColumn + 2, AttrCurrent, std::string(1, kMarker));
         m.markedItem = h;
     }
+    // What a command opens gives clicks its own meaning, or none: a click on
+    // the menus beneath it must not reach it as their letters.
+    const ClickScope command(p.console, {});
     p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, h);
 }
 
 void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area) {
     MarkOpenItem(p, 1, m);
     ShowInputArea(p, area, m);
-    RunInputArea(p, area, m);
+    {
+        // A press outside the area is Esc, as outside a menu.
+        const InputAreaRecord& a = p.menus.InputAreas[area];
+        const ClickScope clicks(
+            p.console,
+            [&a](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+                constexpr int kAreaHeight = 4;  // as ShowInputArea opens it
+                const bool inside = mouse.row >= a.topRow && mouse.row < a.topRow + kAreaHeight &&
+                                    mouse.column >= a.leftColumn &&
+                                    mouse.column < a.leftColumn + a.width;
+                if (mouse.action == MouseAction::Press && !inside) keys.push_back(kEsc);
+            },
+            TypedPasteKeys);
+        RunInputArea(p, area, m);
+    }
+    const ClickScope command(p.console, {});
     if (IsEnter(p.flags.LastKey))
         p.commands.Dispatch(p.menus.CurrentTopMenu, p.menus.CurrentLevel, m.highlightedItem);
     p.flags.LastKey = kBlank;
@@ -358,12 +482,12 @@ void DrawMenu(MenuContext p, MenuRecord& m) {
     for (int i = 1; i <= m.itemCount; ++i) {
         if (m.markers[i] != 0)
             WriteText(p.console, t + i, l + 2, AttrCurrent, std::string(1, kMarker));
-        WriteText(p.console, t + i, l + 3, AttrCurrent, m.items[i]);
-        WriteText(p.console, t + i, l + 3, AttrHighlight, m.items[i].view().substr(0, 1));
-        if (m.kinds[i] == ItemSubMenu || m.kinds[i] == ItemInputArea) {
+        WriteText(p.console, t + i, l + 3, AttrCurrent, m.items[i].label);
+        WriteText(p.console, t + i, l + 3, AttrHighlight, m.items[i].label.view().substr(0, 1));
+        if (m.items[i].kind == ItemSubMenu || m.items[i].kind == ItemInputArea) {
             const int column = m.childSide == OpensLeft ? l + 1 : l + w - 2;
             WriteText(p.console, t + i, column, AttrCurrent,
-                      m.kinds[i] == ItemSubMenu ? " " : "\x8C");
+                      m.items[i].kind == ItemSubMenu ? " " : "\x8C");
         }
     }
     if (m.resetHighlight != 0) m.highlightedItem = m.defaultItem;
@@ -397,7 +521,7 @@ void MoveHighlight(MenuContext p, MenuRecord& m, HighlightMove move) {
             default:
                 return;
         }
-        if (m.kinds[h] != ItemLabel) break;
+        if (m.items[h].kind != ItemLabel) break;
     }
     m.highlightedItem = h;
     PaintRow(p, m, h, m.highlightAttr, false);
@@ -423,6 +547,7 @@ void SwitchTopMenu(MenuContext p, MenuSwitch to) {
     }
     HighlightBarTitle(p);
     DrawMenu(p, CurrentTop(p));
+    if (!p.menus.OpenMenus.empty()) p.menus.OpenMenus.back() = &CurrentTop(p);
     ShowLegend(p.console, CurrentTop(p).legend);
     p.menus.ContextPath = std::string(1, p.menus.MenuBarKeys[current - 1]);
 }

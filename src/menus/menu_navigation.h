@@ -3,9 +3,14 @@
 // user back to where the menus were left.
 #pragma once
 
+#include <vector>
+
+#include "platform/display.h"
+
 namespace charvo {
 
 struct MenuContext;
+struct MenuState;
 struct MenuUi;
 struct MenuRecord;
 
@@ -30,6 +35,10 @@ enum class MenuSwitch { First = 7, Previous = 8, Next = 9, Last = 10 };
 void SwitchTopMenu(MenuContext p, MenuSwitch to);
 void MarkOpenItem(MenuContext p, int flag, MenuRecord& m);
 void ReplayNextKey(MenuContext p);
+
+// Outside the menus, a press on a title of the menu bar: "/" and the
+// title's letter, as the keys that open it; false elsewhere.
+bool BarTitleKeys(const MenuState& menus, const MouseEvent& mouse, std::vector<KeyEvent>& keys);
 
 // Number entry switches NumLock on while it runs and shows "NUMLOCK" on the
 // legend row; the restore puts the user's NumLock state back. Here the state

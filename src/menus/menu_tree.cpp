@@ -28,19 +28,24 @@ struct Item {
     std::string_view text;
     std::uint8_t kind;
     std::uint8_t link;
+    MenuAction action = MenuAction::None;
+    std::uint8_t param = 0;
 };
 
-constexpr Item C(std::string_view text) {
-    return {text, ItemCommand, 0};
+using A = MenuAction;
+
+constexpr Item C(std::string_view text, MenuAction action = A::None, std::uint8_t param = 0) {
+    return {text, ItemCommand, 0, action, param};
 }
 constexpr Item L(std::string_view text) {
     return {text, ItemLabel, 0};
 }
-constexpr Item I(std::string_view text, std::uint8_t area) {
-    return {text, ItemInputArea, area};
+constexpr Item I(std::string_view text, std::uint8_t area, MenuAction action = A::None,
+                 std::uint8_t param = 0) {
+    return {text, ItemInputArea, area, action, param};
 }
-constexpr Item S(std::string_view text, std::uint8_t sub) {
-    return {text, ItemSubMenu, sub};
+constexpr Item S(std::string_view text, std::uint8_t sub, std::uint8_t param = 0) {
+    return {text, ItemSubMenu, sub, A::None, param};
 }
 
 void Fill(MenuRecord& m, std::string_view title, int helpTopic, Legend legend,
@@ -52,9 +57,7 @@ void Fill(MenuRecord& m, std::string_view title, int helpTopic, Legend legend,
     int i = 0;
     for (const Item& item : items) {
         ++i;
-        m.items[i] = item.text;
-        m.kinds[i] = item.kind;
-        m.links[i] = item.link;
+        m.items[i] = MenuItem{item.text, item.kind, item.link, item.action, item.param};
     }
     m.itemCount = i;
 }
@@ -65,8 +68,8 @@ void FillTopMenus(MenuState& t, bool pie) {
     chartType.helpTopic = 3;
     chartType.legend = Legend::PullDown;
     for (int i = 1; i <= kChartTypeCount; ++i) {
-        chartType.items[i] = TraitsOf(ChartTypeOfMenuItem(i)).menuItem;
-        chartType.kinds[i] = ItemCommand;
+        chartType.items[i] = MenuItem{TraitsOf(ChartTypeOfMenuItem(i)).menuItem, ItemCommand, 0,
+                                      A::ChartType, static_cast<std::uint8_t>(i)};
     }
     chartType.itemCount = kChartTypeCount;
     chartType.selectionType = DirectSelection;
@@ -85,50 +88,59 @@ void FillTopMenus(MenuState& t, bool pie) {
           S("9.Note #9", SubMenu::NoteItems)});
     if (pie) {
         Fill(t.TopMenus[TopMenu::Enhancements], "Enhancements", 5, Legend::PullDown,
-             {I("BackGround", 2), S("Outline", SubMenu::ChartLine),
-              S("Values Attr", SubMenu::ChartLine), S("Pecent Attr", SubMenu::ChartLine),
-              S("Labels Attr", SubMenu::ChartLine), S("InBox  Attr", SubMenu::ChartLine),
+             {I("BackGround", 2), S("Outline", SubMenu::ChartLine, 1),
+              S("Values Attr", SubMenu::ChartLine, 2), S("Pecent Attr", SubMenu::ChartLine, 3),
+              S("Labels Attr", SubMenu::ChartLine, 4), S("InBox  Attr", SubMenu::ChartLine, 5),
               S("Annotation", SubMenu::Annotation), I("Size", 6), I("Relationship", 3),
               S("Center(s)", SubMenu::PieCentres)});
     } else {
-        Fill(t.TopMenus[TopMenu::Enhancements], "Enhancements", 5, Legend::PullDown,
-             {I("BackGround", 2), S("Outline", SubMenu::ChartLine),
-              S("X Axis Line", SubMenu::ChartLine), S("Y Axis Line", SubMenu::ChartLine),
-              S("Horizontal Grid", SubMenu::ChartLine), S("Vertical Grid", SubMenu::ChartLine),
-              S("Annotation", SubMenu::Annotation), S("Chart Limits", SubMenu::ChartLimits)});
+        Fill(
+            t.TopMenus[TopMenu::Enhancements], "Enhancements", 5, Legend::PullDown,
+            {I("BackGround", 2), S("Outline", SubMenu::ChartLine, 1),
+             S("X Axis Line", SubMenu::ChartLine, 2), S("Y Axis Line", SubMenu::ChartLine, 3),
+             S("Horizontal Grid", SubMenu::ChartLine, 4), S("Vertical Grid", SubMenu::ChartLine, 5),
+             S("Annotation", SubMenu::Annotation), S("Chart Limits", SubMenu::ChartLimits)});
     }
     Fill(t.TopMenus[TopMenu::View], "View", 6, Legend::PullDown,
-         {C("Graph"), C("Data"), C("Print")});
-    Fill(t.TopMenus[TopMenu::Files], "Files", 6, Legend::PullDown,
-         {C("Get"), C("Save"), C("Directory"), C("Reset")});
-    Fill(t.TopMenus[TopMenu::Quit], "Quit", 6, Legend::PullDown, {C("Stay"), C("Quit")});
+         {C("Graph", A::Graph), C("Data", A::ViewData), C("Print", A::Print)});
+    Fill(
+        t.TopMenus[TopMenu::Files], "Files", 6, Legend::PullDown,
+        {C("Get", A::Get), C("Save", A::Save), C("Directory", A::Directory), C("Reset", A::Reset)});
+    Fill(t.TopMenus[TopMenu::Quit], "Quit", 6, Legend::PullDown, {C("Stay"), C("Quit", A::Quit)});
     t.TopMenus[TopMenu::Quit].resetHighlight = 1;
 }
 
 void FillAnnotationModes(MenuRecord& m, bool inputAreas) {
     if (inputAreas) {
         Fill(m, "", 3, Legend::SubMenu,
-             {C("Do Not Display"), C("Internal"), I("External", 4), I("Both", 4)});
+             {C("Do Not Display", A::AnnotationMode, 1), C("Internal", A::AnnotationMode, 2),
+              I("External", 4, A::AnnotationMode, 3), I("Both", 4, A::AnnotationMode, 4)});
     } else {
         Fill(m, "", 3, Legend::SubMenu,
-             {C("Do Not Display"), C("Internal"), C("External"), C("Both")});
+             {C("Do Not Display", A::AnnotationMode, 1), C("Internal", A::AnnotationMode, 2),
+              C("External", A::AnnotationMode, 3), C("Both", A::AnnotationMode, 4)});
     }
     m.selectionType = DirectSelection;
 }
 
 void FillSubMenus(MenuState& t, bool pie) {
-    Fill(t.SubMenus[SubMenu::PieCentres], "", 8, Legend::SubMenu,
-         {C("1. Pie #1"), C("2. Pie #2"), C("3. Pie #3"), C("4. Pie #4"), C("5. Pie #5"),
-          C("6. Pie #6")});
+    Fill(
+        t.SubMenus[SubMenu::PieCentres], "", 8, Legend::SubMenu,
+        {C("1. Pie #1", A::PieCentre), C("2. Pie #2", A::PieCentre), C("3. Pie #3", A::PieCentre),
+         C("4. Pie #4", A::PieCentre), C("5. Pie #5", A::PieCentre), C("6. Pie #6", A::PieCentre)});
     Fill(t.SubMenus[SubMenu::Values], "", 8, Legend::SubMenu,
-         {C("1. Set #1"), C("2. Set #2"), C("3. Set #3"), C("4. Set #4"), C("5. Set #5"),
-          C("6. Set #6"), C("Colors"), C("Patterns")});
+         {C("1. Set #1", A::SetValues, 1), C("2. Set #2", A::SetValues, 2),
+          C("3. Set #3", A::SetValues, 3), C("4. Set #4", A::SetValues, 4),
+          C("5. Set #5", A::SetValues, 5), C("6. Set #6", A::SetValues, 6),
+          C("Colors", A::ItemColors), C("Patterns", A::ItemPatterns)});
     Fill(t.SubMenus[SubMenu::Names], "", 8, Legend::SubMenu,
-         {C("Text"), C("Color"), C("Font"), C("Size")});
+         {C("Text", A::NameText), C("Color", A::NameColor), C("Font", A::NameFont),
+          C("Size", A::NameSize)});
     Fill(t.SubMenus[SubMenu::TitleItems], "", 8, Legend::SubMenu,
          {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1)});
     Fill(t.SubMenus[SubMenu::NoteItems], "", 8, Legend::SubMenu,
-         {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1), C("Position"), C("Line")});
+         {I("Text", 5), I("Color", 2), I("Font", 1), I("Size", 1), C("Position", A::NotePosition),
+          C("Line", A::NoteLine)});
     Fill(t.SubMenus[SubMenu::ChartLine], "", 8, Legend::SubMenu,
          {I("Exist", 3), I("Color", 2), I("Size/Thick", 1), I("Font/Style", 1)});
     if (pie) {
@@ -236,7 +248,7 @@ void TakeChoicesFromDocument(MenuState& t, const ChartDocument& doc) {
 int LongestItem(const MenuRecord& m) {
     int longest = 0;
     for (int i = 1; i <= m.itemCount; ++i)
-        longest = std::max(longest, static_cast<int>(m.items[i].size()));
+        longest = std::max(longest, static_cast<int>(m.items[i].label.size()));
     return longest;
 }
 
@@ -245,9 +257,9 @@ void SizeMenu(MenuRecord& m, bool top) {
     m.width = 6 + LongestItem(m);
     m.hotKeys.Clear();
     for (int i = 1; i <= m.itemCount; ++i) {
-        const char first = m.items[i].empty() ? '\0' : m.items[i][0];
+        const char first = m.items[i].label.empty() ? '\0' : m.items[i].label[0];
         const char key = Upper(first);
-        m.hotKeys.Append(m.kinds[i] == ItemLabel ? '\0' : key);
+        m.hotKeys.Append(m.items[i].kind == ItemLabel ? '\0' : key);
     }
     m.normalAttr = AttrOf(top ? TextRole::TopMenu : TextRole::SubMenu);
     m.highlightAttr = AttrOf(top ? TextRole::TopMenuHighlight : TextRole::SubMenuHighlight);
@@ -258,8 +270,8 @@ void SizeMenu(MenuRecord& m, bool top) {
 }
 
 int ChildWidth(const MenuState& t, const MenuRecord& m, int i) {
-    if (m.kinds[i] == ItemSubMenu) return t.SubMenus[m.links[i]].width;
-    if (m.kinds[i] == ItemInputArea) return t.InputAreas[m.links[i]].width;
+    if (m.items[i].kind == ItemSubMenu) return t.SubMenus[m.items[i].link].width;
+    if (m.items[i].kind == ItemInputArea) return t.InputAreas[m.items[i].link].width;
     return -1;
 }
 
@@ -292,15 +304,15 @@ void ApplyOverrides(MenuState& t) {
 
 void PlaceChildren(MenuState& t, const MenuRecord& m) {
     for (int i = 1; i <= m.itemCount; ++i) {
-        if (m.kinds[i] == ItemSubMenu) {
-            MenuRecord& s = t.SubMenus[m.links[i]];
+        if (m.items[i].kind == ItemSubMenu) {
+            MenuRecord& s = t.SubMenus[m.items[i].link];
             s.leftColumn = m.childSide == OpensRight ? m.leftColumn + m.width - 2
                                                      : m.leftColumn - (s.width - 2);
             s.topRow = m.topRow + i;
             if (s.topRow + s.height > t.rows - 2) s.topRow = t.rows - s.height - 1;
-            s.title = m.items[i];
-        } else if (m.kinds[i] == ItemInputArea) {
-            InputAreaRecord& a = t.InputAreas[m.links[i]];
+            s.title = m.items[i].label;
+        } else if (m.items[i].kind == ItemInputArea) {
+            InputAreaRecord& a = t.InputAreas[m.items[i].link];
             const int room =
                 m.childSide == OpensRight ? t.columns - (m.leftColumn + m.width - 1) : m.leftColumn;
             if (a.width > room) {
@@ -390,6 +402,14 @@ void BuildMenuTree(MenuUi p, const ChartDocument& doc) {
         r.leftColumn = (t.columns - r.width) / 2 + 1;
     }
     ApplyOverrides(t);
+}
+
+const MenuItem* ItemAt(const MenuState& menus, int topMenu, int level, int item) {
+    const MenuRecord* m = nullptr;
+    if (level == 0 && topMenu >= 1 && topMenu <= kTopMenuCount) m = &menus.TopMenus[topMenu];
+    if (level >= 1 && level <= kSubMenuCount) m = &menus.SubMenus[level];
+    if (m == nullptr || item < 1 || item > m->itemCount) return nullptr;
+    return &m->items[item];
 }
 
 }  // namespace charvo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/pstring.h"
 #include "menus/key_legends.h"
@@ -53,13 +54,48 @@ constexpr std::uint8_t OpensRight = 9;
 constexpr std::uint8_t PlainMenu = 0;
 constexpr std::uint8_t DirectSelection = 1;
 
+// What choosing an item runs, beside opening what its kind opens; the
+// program above the menus decides how (MenuCommands).
+enum class MenuAction : std::uint8_t {
+    None,
+    ChartType,  // the chart type of the item's number
+    Graph,
+    ViewData,
+    Print,
+    Get,
+    Save,
+    Directory,
+    Reset,
+    Quit,
+    PieCentre,  // the Multiple Entry form of the pie the sub-menu's item names
+    SetValues,  // the values of set `param`
+    ItemColors,
+    ItemPatterns,
+    NameText,
+    NameColor,
+    NameFont,
+    NameSize,
+    NotePosition,
+    NoteLine,
+    AnnotationMode,  // mode `param` of the annotation the parent names
+};
+
+// One item of a menu: its label, its kind, the sub-menu or input area it
+// opens (link), what it runs and the number that says what on (`param`:
+// the set, the mode, the chart line of the sub-menu it opens).
+struct MenuItem {
+    PString<30> label;
+    std::uint8_t kind = 0;
+    std::uint8_t link = 0;
+    MenuAction action = MenuAction::None;
+    std::uint8_t param = 0;
+};
+
 struct MenuRecord {
     PString<30> title;
     PString<15> hotKeys;
-    std::array<PString<30>, kMaxMenuItems + 1> items{};  // 1..15
+    std::array<MenuItem, kMaxMenuItems + 1> items{};  // 1..15
     std::array<std::uint8_t, kMaxMenuItems + 1> markers{};
-    std::array<std::uint8_t, kMaxMenuItems + 1> kinds{};
-    std::array<std::uint8_t, kMaxMenuItems + 1> links{};
     std::uint8_t childSide = 0;
     std::uint8_t selectionType = PlainMenu;
     int itemCount = 0;
@@ -131,6 +167,9 @@ struct MenuState {
 
     int CurrentTopMenu = 1;
     int CurrentLevel = 0;
+    // The pull-down and sub-menus open now, the innermost last: where a
+    // click lands among them.
+    std::vector<const MenuRecord*> OpenMenus;
     PString<6> ContextPath;
     PString<6> ReplayPath;
     std::uint8_t keyboardFlags = 0;  // the NumLock state the indicator stands for
@@ -140,5 +179,9 @@ struct MenuState {
 // Fills every table from the document, resets the window stack, shows the
 // cursor, clears LeaveMainLoop and sets ReplayActive.
 void BuildMenuTree(MenuUi p, const ChartDocument& doc);
+
+// The item a (top menu, level, item) triple names: level 0 for an item of
+// the top menu, else one of that sub-menu; none outside the tree.
+const MenuItem* ItemAt(const MenuState& menus, int topMenu, int level, int item);
 
 }  // namespace charvo

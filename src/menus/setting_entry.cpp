@@ -212,10 +212,13 @@ std::optional<Target> FindTarget(const MenuState& m, int item) {
             return NoteTarget(note, item);
         }
         case SubMenu::ChartLine: {
-            // Items 2 to 6 of the Enhancements menu are the five chart lines.
-            const int e = m.TopMenus[TopMenu::Enhancements].highlightedItem;
-            if (e < 2 || e > 6) return std::nullopt;
-            return ChartLineTarget(ChartLine(e - 1), item);
+            // The Enhancements item that opened the sub-menu names its chart line.
+            const MenuItem* opener = ItemAt(m, TopMenu::Enhancements, 0,
+                                            m.TopMenus[TopMenu::Enhancements].highlightedItem);
+            constexpr int kLastLine = static_cast<int>(ChartLine::VerticalGrid);
+            if (opener == nullptr || opener->param < 1 || opener->param > kLastLine)
+                return std::nullopt;
+            return ChartLineTarget(ChartLine(opener->param), item);
         }
         case SubMenu::LabelsMode:  // External and Both ask where a pie's names go
             if (item != 3 && item != 4) return std::nullopt;
@@ -413,7 +416,7 @@ void RunInputArea(MenuContext p, int area, const MenuRecord& m) {
                 const int x = ConsoleWhereX(con);
                 const int y = ConsoleWhereY(con);
                 const TextWindow w = con.window;
-                ShowHelp(p, a.helpTopic, a.legend, m.items[m.highlightedItem]);
+                ShowHelp(p, a.helpTopic, a.legend, m.items[m.highlightedItem].label);
                 ShowCursor(con);
                 GotoScreen(con, w.y1 + y - 1, w.x1 + x - 1);
             } else if (key.code == Scan::Del && a.valueType == ValueText) {

@@ -146,6 +146,7 @@ void ApplyModeDefaults(PrintContext p) {
 KeyEvent EnterMargin(PrintContext p, int row, std::int16_t& margin) {
     Console& con = p.console;
     PString<2> text;
+    const ClickScope pastes(con, {}, TypedPasteKeys);
     for (;;) {
         ConsoleGoto(con, kMarginColumn + static_cast<int>(text.size()), row);
         const KeyEvent key = ReadKey(p);

@@ -177,6 +177,8 @@ const OptionRow kOptionRows[] = {
      "--graphics=auto|sixel|kitty|symbols",
      "how charts show in the terminal (default auto: images\n"
      "where the terminal type shows them, else symbols)"},
+    {"--no-mouse", Takes::Nothing, [](CommandLine& cl, V) { cl.mouse = false; }, "--no-mouse",
+     "leave clicks in the terminal to the terminal (its own\nselection) instead of the program"},
     {"--window", Takes::Nothing, [](CommandLine& cl, V) { cl.window = true; },
      "--window [--scale=N] [--aspect=4:3]",
      "run in a desktop window: the 640x350 screen N times\n"

@@ -47,6 +47,7 @@ struct CommandLine {
     std::optional<int> leftMargin;
     std::optional<int> topMargin;
     GraphicsOption graphics = GraphicsOption::Auto;
+    bool mouse = true;  // --no-mouse: the terminal keeps its clicks to itself
     bool window = false;
     std::optional<int> scale;  // --scale=N: the window's or an exported picture's factor
     AspectOption aspect = AspectOption::Native;

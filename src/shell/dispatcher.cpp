@@ -31,26 +31,27 @@ bool Answered(const Program& p, std::uint8_t letter) {
     return p.flags.LastKey.code == letter;
 }
 
-void FilesCommand(Program& p, int item) {
+// A Files command: each asks first, and only a "Y" means it was done.
+void FilesCommand(Program& p, MenuAction action) {
     // A "Y" left from an earlier key must not read as a document loaded.
     p.flags.LastKey = kNeutralKey;
-    switch (item) {
-        case 1:
+    switch (action) {
+        case MenuAction::Get:
             GetDialog(p, 1);
             if (Answered(p, 'Y')) LeaveForMainLoop(p);
             break;
-        case 2:
+        case MenuAction::Save:
             SaveDialog(p);
             if (Answered(p, 'Y')) {
                 p.flags.LeaveMenus = true;
                 p.flags.ReplayActive = true;
             }
             break;
-        case 3:
+        case MenuAction::Directory:
             DirectoryCommand(p);
             if (Answered(p, 'Y')) LeaveForMainLoop(p);
             break;
-        case 4:
+        default:  // Reset
             ResetDialog(p);
             CloseFrame(p.console, p.windows);
             if (Answered(p, 'Y') || Answered(p, 'y')) {
@@ -58,44 +59,51 @@ void FilesCommand(Program& p, int item) {
                 LeaveForMainLoop(p);
             }
             break;
-        default:
-            return;
     }
     if (!p.flags.LeaveMenus) p.flags.LastKey = kNeutralKey;
 }
 
-void TopMenuCommand(Program& p, int topMenu, int item) {
-    switch (topMenu) {
-        case TopMenu::ChartType:
-            if (item >= 1 && item <= kChartTypeCount) {
-                const char letter = LetterOf(ChartTypeOfMenuItem(item));
-                p.doc[slots::ChartTypeLetter] = std::string_view(&letter, 1);
-                LeaveForMainLoop(p);
-            }
-            break;
-        case TopMenu::View:
-            ShowLegend(p.console, Legend::SubProcess);
-            if (item == 1) {
-                LeaveForMainLoop(p);
-                p.flags.GraphRequested = true;
-            } else if (item == 2) {
-                SaveOrderViewer(p, p.doc);
-            } else if (item == 3) {
-                PrintDialog(p);
-            }
-            break;
-        case TopMenu::Files:
-            ShowLegend(p.console, Legend::SubProcess);
-            FilesCommand(p, item);
-            break;
-        case TopMenu::Quit:
-            if (item == 2) {
-                LeaveForMainLoop(p);
-                p.flags.QuitRequested = true;
-            }
-            break;
-        default:
-            break;
+void ChooseChartType(Program& p, const MenuItem& item) {
+    if (item.param < 1 || item.param > kChartTypeCount) return;
+    const char letter = LetterOf(ChartTypeOfMenuItem(item.param));
+    p.doc[slots::ChartTypeLetter] = std::string_view(&letter, 1);
+    LeaveForMainLoop(p);
+}
+
+// What a top menu's command runs, one row each; `subProcess` ones show the
+// legend of a dialog or viewer while they run.
+struct TopCommandRow {
+    MenuAction action;
+    bool subProcess;
+    void (*run)(Program& p, const MenuItem& item);
+};
+
+constexpr TopCommandRow kTopCommands[] = {
+    {MenuAction::ChartType, false, ChooseChartType},
+    {MenuAction::Graph, true,
+     [](Program& p, const MenuItem&) {
+         LeaveForMainLoop(p);
+         p.flags.GraphRequested = true;
+     }},
+    {MenuAction::ViewData, true, [](Program& p, const MenuItem&) { SaveOrderViewer(p, p.doc); }},
+    {MenuAction::Print, true, [](Program& p, const MenuItem&) { PrintDialog(p); }},
+    {MenuAction::Get, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
+    {MenuAction::Save, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
+    {MenuAction::Directory, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
+    {MenuAction::Reset, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
+    {MenuAction::Quit, false,
+     [](Program& p, const MenuItem&) {
+         LeaveForMainLoop(p);
+         p.flags.QuitRequested = true;
+     }},
+};
+
+void TopMenuCommand(Program& p, int topMenu, const MenuItem* item) {
+    for (const TopCommandRow& row : kTopCommands) {
+        if (item == nullptr || row.action != item->action) continue;
+        if (row.subProcess) ShowLegend(p.console, Legend::SubProcess);
+        row.run(p, *item);
+        break;
     }
     if (!p.flags.LeaveMenus) ShowLegend(p.console, p.menus.TopMenus[topMenu].legend);
 }
@@ -140,77 +148,32 @@ std::optional<FormChoice> PieCentreForm(int pie, int item) {
                       Digit(item)};
 }
 
-std::optional<FormChoice> ValuesForm(int item) {
-    if (item >= 1 && item <= kSetCount)
-        return FormChoice{{.first = slots::Value(item, 1),
-                           .count = 15,
-                           .left = 42,
-                           .top = item + 3,
-                           .rowMemory = item,
-                           .mode = M::Decimal},
-                          Digit(item)};
-    if (item == 7)
-        return FormChoice{{.first = slots::ItemColor(1),
-                           .count = 15,
-                           .left = 42,
-                           .top = 3,
-                           .rowMemory = 7,
-                           .mode = M::Whole},
-                          'C'};
-    if (item == 8)
-        return FormChoice{{.first = slots::ItemPattern(1),
-                           .count = 15,
-                           .left = 42,
-                           .top = 3,
-                           .rowMemory = 8,
-                           .mode = M::Whole},
-                          'P'};
-    return std::nullopt;
+std::optional<FormChoice> SetForm(int set) {
+    if (set < 1 || set > kSetCount) return std::nullopt;
+    return FormChoice{{.first = slots::Value(set, 1),
+                       .count = 15,
+                       .left = 42,
+                       .top = set + 3,
+                       .rowMemory = set,
+                       .mode = M::Decimal},
+                      Digit(set)};
 }
 
-std::optional<FormChoice> NamesForm(int item) {
-    switch (item) {
-        case 1:
-            return FormChoice{{.first = slots::ItemName(1),
-                               .count = 15,
-                               .left = 38,
-                               .top = 5,
-                               .rowMemory = 9,
-                               .mode = M::Text},
-                              'T'};
-        case 2:
-            return FormChoice{{.first = slots::ItemTextColor(1),
-                               .count = 15,
-                               .left = 38,
-                               .top = 6,
-                               .rowMemory = 10,
-                               .mode = M::Whole},
-                              'C'};
-        case 3:
-            return FormChoice{{.first = slots::ItemNameFont(1),
-                               .count = 15,
-                               .left = 38,
-                               .top = 7,
-                               .rowMemory = 11,
-                               .mode = M::Whole},
-                              'F'};
-        case 4:
-            return FormChoice{{.first = slots::ItemNameSize(1),
-                               .count = 15,
-                               .left = 38,
-                               .top = 8,
-                               .rowMemory = 12,
-                               .mode = M::Whole},
-                              'S'};
-        default:
-            return std::nullopt;
-    }
+// The 15 items' colours, patterns and names: one column of the item table.
+FormChoice ItemsForm(SlotRef first, int left, int top, int rowMemory, char mode, char step) {
+    return FormChoice{{.first = first,
+                       .count = 15,
+                       .left = left,
+                       .top = top,
+                       .rowMemory = rowMemory,
+                       .mode = mode},
+                      step};
 }
 
 // A note's Position and Line.
-std::optional<FormChoice> NoteForm(int note, int item) {
+std::optional<FormChoice> NoteForm(int note, MenuAction action) {
     if (note < 1 || note > kNoteCount) return std::nullopt;
-    if (item == 5)
+    if (action == MenuAction::NotePosition)
         return FormChoice{{.first = slots::NoteX(note),
                            .count = 2,
                            .left = 59,
@@ -218,27 +181,36 @@ std::optional<FormChoice> NoteForm(int note, int item) {
                            .rowMemory = note + 4,
                            .mode = M::Whole},
                           'P'};
-    if (item == 6)
-        return FormChoice{{.first = slots::NoteLine(note, NoteLinePoint::X1),
-                           .count = 4,
-                           .left = 59,
-                           .top = note + 8,
-                           .rowMemory = note + 5,
-                           .mode = M::Whole},
-                          'L'};
-    return std::nullopt;
+    return FormChoice{{.first = slots::NoteLine(note, NoteLinePoint::X1),
+                       .count = 4,
+                       .left = 59,
+                       .top = note + 8,
+                       .rowMemory = note + 5,
+                       .mode = M::Whole},
+                      'L'};
 }
 
-std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int item) {
-    switch (level) {
-        case SubMenu::PieCentres:
+std::optional<FormChoice> FormForChoice(const MenuState& menus, const MenuItem& row, int item) {
+    switch (row.action) {
+        case MenuAction::PieCentre:
             return PieCentreForm(menus.SubMenus[SubMenu::PieCentres].highlightedItem, item);
-        case SubMenu::Values:
-            return ValuesForm(item);
-        case SubMenu::Names:
-            return NamesForm(item);
-        case SubMenu::NoteItems:
-            return NoteForm(menus.TopMenus[TopMenu::Notes].highlightedItem, item);
+        case MenuAction::SetValues:
+            return SetForm(row.param);
+        case MenuAction::ItemColors:
+            return ItemsForm(slots::ItemColor(1), 42, 3, 7, M::Whole, 'C');
+        case MenuAction::ItemPatterns:
+            return ItemsForm(slots::ItemPattern(1), 42, 3, 8, M::Whole, 'P');
+        case MenuAction::NameText:
+            return ItemsForm(slots::ItemName(1), 38, 5, 9, M::Text, 'T');
+        case MenuAction::NameColor:
+            return ItemsForm(slots::ItemTextColor(1), 38, 6, 10, M::Whole, 'C');
+        case MenuAction::NameFont:
+            return ItemsForm(slots::ItemNameFont(1), 38, 7, 11, M::Whole, 'F');
+        case MenuAction::NameSize:
+            return ItemsForm(slots::ItemNameSize(1), 38, 8, 12, M::Whole, 'S');
+        case MenuAction::NotePosition:
+        case MenuAction::NoteLine:
+            return NoteForm(menus.TopMenus[TopMenu::Notes].highlightedItem, row.action);
         default:
             return std::nullopt;
     }
@@ -246,26 +218,28 @@ std::optional<FormChoice> FormForChoice(const MenuState& menus, int level, int i
 
 // Starts the Multiple Entry form of a sub-menu choice; returns the step
 // letter that leads back into it, or 0 when the choice starts no form.
-char StartMultipleEntry(Program& p, int level, int item) {
-    const std::optional<FormChoice> choice = FormForChoice(p.menus, level, item);
+char StartMultipleEntry(Program& p, const MenuItem* row, int item) {
+    if (row == nullptr) return 0;
+    const std::optional<FormChoice> choice = FormForChoice(p.menus, *row, item);
     if (!choice) return 0;
     MultipleEntry(p, choice->form);
     return choice->stepLetter;
 }
 
 void SubMenuCommand(Program& p, int level, int item) {
-    if (level >= SubMenu::ValuesMode && level <= SubMenu::PieLabelsMode) {
+    const MenuItem* row = ItemAt(p.menus, 0, level, item);
+    if (row != nullptr && row->action == MenuAction::AnnotationMode) {
         const int annotation = p.menus.SubMenus[SubMenu::Annotation].highlightedItem;
-        if (item >= 1 && item <= 4 && annotation >= 1 && annotation <= kAnnotationCount)
+        if (annotation >= 1 && annotation <= kAnnotationCount)
             p.doc[slots::AnnotationMode(Annotation(annotation))] =
-                AnnotationModeText(AnnotationMode(item));
+                AnnotationModeText(AnnotationMode(row->param));
         return;
     }
     if (level != SubMenu::PieCentres && level != SubMenu::Values && level != SubMenu::Names &&
         level != SubMenu::NoteItems)
         return;
     if (level != SubMenu::PieCentres) p.flags.LeaveMenus = false;
-    const char stepLetter = StartMultipleEntry(p, level, item);
+    const char stepLetter = StartMultipleEntry(p, row, item);
     p.flags.ReplayActive = false;
     if (p.flags.LeaveMenus) {
         if (stepLetter != 0) p.menus.ContextPath.Append(stepLetter);
@@ -279,7 +253,7 @@ void SubMenuCommand(Program& p, int level, int item) {
 void DispatchCommand(Program& p, int topMenu, int level, int item) {
     ShowLegend(p.console, Legend::Form);
     if (level == 0) {
-        TopMenuCommand(p, topMenu, item);
+        TopMenuCommand(p, topMenu, ItemAt(p.menus, topMenu, 0, item));
         return;
     }
     SubMenuCommand(p, level, item);

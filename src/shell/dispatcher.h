@@ -1,6 +1,8 @@
-// Turning a menu choice (top menu, level, item) into an action: the chart
-// type, the View and Files commands, Quit, the Multiple Entry forms and the
-// annotation modes, and the menu path the user comes back to afterwards.
+// Turning a menu choice (top menu, level, item) into an action: the triple
+// finds the item's row in the menu tree, and the row's MenuAction says what
+// runs: the chart type, the View and Files commands, Quit, the Multiple Entry
+// forms and the annotation modes; and the menu path the user comes back to
+// afterwards.
 #pragma once
 
 #include "menus/menu_context.h"

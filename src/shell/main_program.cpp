@@ -109,7 +109,24 @@ void StartUp(Program& p, const std::optional<std::string>& name) {
     p.menus.ContextPath = PString<6>("v");
 }
 
+// On the Data Screen a title of the menu bar opens its menu, a double click
+// on a cell starts INPUT DATA MODE there, the wheel rolls the table.
+void DataScreenClick(const Program& p, const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (BarTitleKeys(p.menus, mouse, keys)) return;
+    WheelKeys(mouse, keys);
+    FieldClickKeys(p.run, mouse, true, keys);
+}
+
 void InnerLoopKey(Program& p) {
+    const ClickScope clicks(
+        p.console,
+        [&p](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+            DataScreenClick(p, mouse, keys);
+        },
+        // A paste into the table fills it in INPUT DATA MODE.
+        [&p](std::string_view text, std::vector<KeyEvent>& keys) {
+            PasteKeys(p.run, text, true, keys);
+        });
     if (p.flags.ReplayActive) {
         p.flags.LastKey = KeyEvent{false, Key::Esc};
     } else {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/cp437.h"
+#include "textui/text_screen.h"
+
 namespace charvo {
 
 namespace {
@@ -168,14 +171,119 @@ void ConsolePresent(Console& con) {
                          CursorState{con.cursorX, con.cursorY, con.cursorStart, con.cursorEnd});
 }
 
+namespace {
+
+bool CellsShow(const TextScreen& screen, const KeyCell& cell) {
+    for (std::size_t i = 0; i < cell.text.size(); ++i) {
+        const int column = cell.column + static_cast<int>(i);
+        if (column > kScreenColumns) return false;
+        if (screen.Char(column, cell.row) != static_cast<std::uint8_t>(cell.text[i])) return false;
+    }
+    return true;
+}
+
+bool Meant(const MouseEvent& mouse) {
+    const bool wheel =
+        mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown;
+    return wheel || (mouse.action == MouseAction::Press && mouse.button == 1);
+}
+
+// Takes one event from the display: a key goes to the read-ahead as it is,
+// the mouse as the keys it means.
+void TakeEvent(Console& con) {
+    const InputEvent event = con.display->ReadInput();
+    if (event.IsKey()) {
+        con.readAhead.push_back({event.key});
+        return;
+    }
+    if (event.kind == InputEvent::Kind::Paste) {
+        std::vector<KeyEvent> keys;
+        if (con.paste != nullptr) (*con.paste)(event.text, keys);
+        ++con.pastes;
+        for (const KeyEvent& key : keys)
+            con.readAhead.push_back({key, con.pastes});
+        return;
+    }
+    for (const KeyEvent& key : ClickKeys(con, event.mouse))
+        con.readAhead.push_back({key});
+}
+
+}  // namespace
+
+std::vector<KeyEvent> ClickKeys(const Console& con, const MouseEvent& mouse) {
+    std::vector<KeyEvent> keys;
+    if (!Meant(mouse)) return keys;
+    if (mouse.action == MouseAction::Press) {
+        for (const KeyCell& cell : con.keyCells) {
+            const int length = static_cast<int>(cell.text.size());
+            if (mouse.row == cell.row && mouse.column >= cell.column &&
+                mouse.column < cell.column + length && CellsShow(con.screen, cell)) {
+                if (cell.key) keys.push_back(*cell.key);
+                return keys;
+            }
+        }
+    }
+    if (con.clicks != nullptr && *con.clicks) (*con.clicks)(mouse, keys);
+    return keys;
+}
+
+void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
+    if (mouse.action == MouseAction::WheelUp)
+        keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgUp : Scan::Up});
+    if (mouse.action == MouseAction::WheelDown)
+        keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgDn : Scan::Down});
+}
+
+void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys) {
+    std::size_t typed = 0;
+    for (const char32_t c : DecodeUtf8(text)) {
+        if (c == '\r' || c == '\n' || ++typed > kMaxTextLength + 1) return;
+        const auto byte = c < 0x20 || c == 0x7F ? std::nullopt : UnicodeToCp437(c);
+        keys.push_back(byte && *byte != 0 ? KeyEvent{false, *byte} : kRefusedKey);
+    }
+}
+
+std::vector<std::vector<std::string>> PastedCells(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const char separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+        std::vector<std::string> cells;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = line.find(separator, from);
+            cells.emplace_back(line.substr(from, at - from));
+            if (at == std::string_view::npos) break;
+            from = at + 1;
+        }
+        rows.push_back(std::move(cells));
+        // A CR LF line end is one.
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return rows;
+}
+
+KeyEvent ConsoleReadKey(Console& con) {
+    if (con.readAhead.empty()) ConsolePresent(con);
+    while (con.readAhead.empty())
+        TakeEvent(con);
+    const Console::AheadKey ahead = con.readAhead.front();
+    con.readAhead.pop_front();
+    if (ahead.paste != con.pasteNow) con.pasteBeeped = false;
+    con.pasteNow = ahead.paste;
+    return ahead.key;
+}
+
 std::uint8_t ConsoleReadChar(Console& con) {
     if (con.pendingScan >= 0) {
         const auto scan = static_cast<std::uint8_t>(con.pendingScan);
         con.pendingScan = -1;
         return scan;
     }
-    ConsolePresent(con);
-    const KeyEvent key = con.display->ReadKey();
+    const KeyEvent key = ConsoleReadKey(con);
     if (key.extended) {
         con.pendingScan = key.code;
         return 0;
@@ -184,7 +292,10 @@ std::uint8_t ConsoleReadChar(Console& con) {
 }
 
 bool ConsoleKeyWaiting(Console& con) {
-    return con.pendingScan >= 0 || con.display->KeyWaiting();
+    if (con.pendingScan >= 0) return true;
+    while (con.readAhead.empty() && con.display->InputWaiting())
+        TakeEvent(con);
+    return !con.readAhead.empty();
 }
 
 void ConsoleTone(Console& con, int hertz) {

@@ -103,6 +103,10 @@ void SetCursorVisible(Console& con, int flag) {
 }
 
 void Beep(Console& con) {
+    if (con.pasteNow != 0) {
+        if (con.pasteBeeped) return;
+        con.pasteBeeped = true;
+    }
     ConsoleTone(con, 2000);
     ConsoleDelay(con, 25);
     ConsoleTone(con, 1000);
@@ -111,9 +115,17 @@ void Beep(Console& con) {
 }
 
 void WaitAnyKey(Console& con) {
-    // The BIOS read-key service takes a whole key, both halves of an extended one.
+    // The BIOS read-key service takes a whole key, both halves of an extended
+    // one; a press of any button is a key here too.
+    if (!con.readAhead.empty()) {
+        con.readAhead.pop_front();
+        return;
+    }
     ConsolePresent(con);
-    con.display->ReadKey();
+    for (;;) {
+        const InputEvent event = con.display->ReadInput();
+        if (event.IsKey() || event.mouse.action == MouseAction::Press) return;
+    }
 }
 
 KeyEvent ReadKeyEvent(Console& con) {

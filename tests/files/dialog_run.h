@@ -37,7 +37,7 @@ class ScreenLog : public HeadlessDisplay {
 
 struct DialogRun {
     DialogRun(std::string_view keys, const std::filesystem::path& dir)
-        : display(ParseKeyScript(keys)), program(std::make_unique<Program>(display, dir)) {
+        : display(ParseInputScript(keys)), program(std::make_unique<Program>(display, dir)) {
         Program& p = *program;
         ConsoleStart(p.console);
         InitWindows(p.console, p.windows, 0x0E);

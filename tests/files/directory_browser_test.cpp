@@ -344,6 +344,44 @@ TEST(DirectoryBrowserTest, EnterOrGGetsTheHighlightedFile) {
     }
 }
 
+TEST(DirectoryBrowserTest, AClickHighlightsAnEntry) {
+    struct Case {
+        int files;
+        std::string clicks;
+        Place highlight;
+    };
+    const Case cases[] = {
+        {29, "<Click 31,7>", {Entry("F08"), 8, 1}},
+        {29, "<Click 47,13><Click 13,6>", {Entry("F04"), 7, 0}},
+        {29, "<PgDn><Down><Click 47,5>", {Entry("F06"), 6, 2}},
+        {29, "<PgDn><Down><Right><Click 12,9>", {Entry("F16"), 10, 0}},
+        // Down to the short last row from a slot it does not have.
+        {29, "<PgDn><Down><Up><Right><Right><Click 31,13>", {Entry("F29"), 14, 1}},
+        // No entry there: past the last, between the slots, outside the rows.
+        {29, "<PgDn><Down><Click 47,13>", {Entry("F28"), 14, 0}},
+        {29, "<Click 27,6>", {Entry("F01"), 6, 0}},
+        {29, "<Click 13,4><Click 13,14>", {Entry("F01"), 6, 0}},
+        {5, "<Click 46,6>", {Entry("F01"), 6, 0}},
+        {29, "<Wheel down><Wheel down><Wheel up><S-Wheel down>", {Entry("F28"), 14, 0}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        MakeFiles(dir, c.files);
+        DialogRun d(c.clicks, dir.path());
+        ASSERT_FALSE(d.Run(DirectoryCommand)) << c.clicks;
+        EXPECT_EQ(Highlighted(d), c.highlight) << c.clicks;
+    }
+}
+
+TEST(DirectoryBrowserTest, ADoubleClickGetsTheEntry) {
+    TempDir dir;
+    MakeFiles(dir, 4);
+    DialogRun d("<DoubleClick 48,5>y", dir.path());
+    ASSERT_TRUE(d.Run(DirectoryCommand));
+    EXPECT_EQ(d.LastKey(), 'Y');
+    EXPECT_EQ(d.p().run.CurrentFileName, "F03.CVO");
+}
+
 TEST(DirectoryBrowserTest, EscChoosesNothingAndLeavesLastKey) {
     TempDir dir;
     MakeFiles(dir, 4);

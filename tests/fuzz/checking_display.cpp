@@ -67,11 +67,11 @@ void CheckingDisplay::PresentGraphics(const GraphicsFrame& frame) {
     HeadlessDisplay::PresentGraphics(frame);
 }
 
-KeyEvent CheckingDisplay::ReadKey() {
+InputEvent CheckingDisplay::ReadInput() {
     Step();
     presentsSinceKey_ = 0;
     delaySinceKeyMs_ = 0;
-    return HeadlessDisplay::ReadKey();
+    return HeadlessDisplay::ReadInput();
 }
 
 void CheckingDisplay::Delay(int milliseconds) {

@@ -23,7 +23,7 @@ void CheckProgram(const Program& p);
 
 class CheckingDisplay final : public HeadlessDisplay {
   public:
-    CheckingDisplay(std::vector<KeyEvent> keys, const ScratchFolder& folder)
+    CheckingDisplay(std::vector<InputEvent> keys, const ScratchFolder& folder)
         : HeadlessDisplay(std::move(keys)), folder_(folder) {}
 
     // The program to look at; it is made after its display.
@@ -31,7 +31,7 @@ class CheckingDisplay final : public HeadlessDisplay {
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
+    InputEvent ReadInput() override;
     void Delay(int milliseconds) override;
 
   private:

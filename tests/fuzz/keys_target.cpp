@@ -1,6 +1,7 @@
-// Fuzz target: the input is a key script, optionally followed by a line
-// "@DOC" and the bytes of a document. The whole program runs on the
-// checking headless display in a scratch folder that holds that document
+// Fuzz target: the input is a key script (clicks, wheel turns and pastes
+// among its keys), optionally followed by a line "@DOC" and the bytes of a
+// document. The whole program runs on the checking headless display in a
+// scratch folder that holds that document
 // (as DOC.CVO, the start-up document) beside two fixed ones, so that Save,
 // Get, Directory, Reset and the printer file all work on real files.
 // A run reads at most kMostKeys keys; the fuzzer's own timeout catches a
@@ -100,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace charvo;
     static const fuzz::ScratchFolder folder;
     const fuzz::Input input = fuzz::Split({reinterpret_cast<const char*>(data), size});
-    std::vector<KeyEvent> keys;
+    std::vector<InputEvent> keys;
     try {
-        keys = ParseKeyScript(input.script);
+        keys = ParseInputScript(input.script);
     } catch (const KeyScriptError&) {
         fuzz::TheCounts().Count(false);
         return -1;  // not a key script: the fuzzer keeps no such input

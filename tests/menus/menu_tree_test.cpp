@@ -105,7 +105,7 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         EXPECT_EQ(p.menus.TopMenus[1].markers[1], 1);
         EXPECT_EQ(p.menus.TopMenus[5].itemCount, 8);
         EXPECT_EQ(p.menus.SubMenus[7].itemCount, 2);
-        EXPECT_EQ(p.menus.SubMenus[9].kinds[3], ItemCommand);
+        EXPECT_EQ(p.menus.SubMenus[9].items[3].kind, ItemCommand);
         // Chart Limits: two label lines that no letter selects.
         EXPECT_EQ(p.menus.SubMenus[12].hotKeys.view(), std::string_view("LHSRP\0\0", 7));
     }
@@ -115,10 +115,10 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 9);
         EXPECT_EQ(p.menus.TopMenus[1].markedItem, 9);
         EXPECT_EQ(p.menus.TopMenus[5].itemCount, 10);
-        EXPECT_EQ(p.menus.TopMenus[5].items[10], "Center(s)");
+        EXPECT_EQ(p.menus.TopMenus[5].items[10].label, "Center(s)");
         EXPECT_EQ(p.menus.SubMenus[7].itemCount, 4);
-        EXPECT_EQ(p.menus.SubMenus[9].kinds[3], ItemInputArea);
-        EXPECT_EQ(p.menus.SubMenus[9].links[4], 4);
+        EXPECT_EQ(p.menus.SubMenus[9].items[3].kind, ItemInputArea);
+        EXPECT_EQ(p.menus.SubMenus[9].items[4].link, 4);
     }
     {
         test::HeadlessRun run("");
@@ -136,6 +136,38 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
             EXPECT_EQ(p.menus.SubMenus[9].markers[i], 0);
         EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 1);
         EXPECT_EQ(p.menus.TopMenus[1].markedItem, 0);
+    }
+}
+
+// Every item a letter can choose runs something, opens something, or is the
+// one item that only closes its menu (Stay); the triple finds its row.
+TEST(MenuTreeTest, EveryItemRowSaysWhatItDoes) {
+    for (const char* type : {"A", "I"}) {
+        test::HeadlessRun run("");
+        Program& p = Built(run, type);
+        auto check = [&](const MenuRecord& m, int top, int level) {
+            for (int i = 1; i <= m.itemCount; ++i) {
+                const MenuItem& item = m.items[i];
+                EXPECT_EQ(ItemAt(p.menus, top, level, i), &item);
+                const bool opens = item.kind == ItemSubMenu || item.kind == ItemInputArea;
+                const bool stay = top == TopMenu::Quit && i == 1;
+                if (item.kind == ItemCommand && !stay) {
+                    EXPECT_NE(item.action, MenuAction::None)
+                        << type << " " << top << "/" << level << "/" << i;
+                }
+                if (opens) {
+                    EXPECT_NE(item.link, 0) << type << " " << top << "/" << level;
+                }
+            }
+            EXPECT_EQ(ItemAt(p.menus, top, level, m.itemCount + 1), nullptr);
+        };
+        for (int t = 1; t <= kTopMenuCount; ++t)
+            check(p.menus.TopMenus[t], t, 0);
+        for (int s = 1; s < kSubMenuCount; ++s)
+            check(p.menus.SubMenus[s], 1, s);
+        // The chart-line openers name their lines in order.
+        for (int i = 2; i <= 6; ++i)
+            EXPECT_EQ(p.menus.TopMenus[TopMenu::Enhancements].items[i].param, i - 1) << type;
     }
 }
 

@@ -138,6 +138,13 @@ TEST(CommandLineTest, GraphicsOption) {
     }
 }
 
+TEST(CommandLineTest, NoMouseOption) {
+    EXPECT_TRUE(ParseCommandLine({"SALES"}).mouse);
+    EXPECT_FALSE(ParseCommandLine({"--no-mouse", "SALES"}).mouse);
+    EXPECT_THROW(ParseCommandLine({"--no-mouse=yes"}), UsageError);
+    EXPECT_NE(UsageText().find("--no-mouse"), std::string::npos);
+}
+
 TEST(CommandLineTest, WindowOptions) {
     const CommandLine plain = ParseCommandLine({"--window", "SALES", "--printer=out.prn"});
     EXPECT_TRUE(plain.window);

@@ -38,7 +38,7 @@ struct HeadlessRun {
     // Runs in a directory of its own unless `dir` is given.
     explicit HeadlessRun(std::string_view script,
                          const std::optional<std::filesystem::path>& dir = {})
-        : display(ParseKeyScript(script)),
+        : display(ParseInputScript(script)),
           program(std::make_unique<Program>(display, dir.value_or(ownDir.path()))) {}
 
     // Runs MainProgram until Quit (returns its code) or until the script runs out (returns 3).

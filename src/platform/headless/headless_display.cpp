@@ -13,9 +13,9 @@ void HeadlessDisplay::PresentGraphics(const GraphicsFrame& frame) {
     ++graphicsPresents_;
 }
 
-KeyEvent HeadlessDisplay::ReadKey() {
-    if (next_ >= keys_.size()) throw NoMoreKeys("the key script has run out");
-    return keys_[next_++];
+InputEvent HeadlessDisplay::ReadInput() {
+    if (next_ >= events_.size()) throw NoMoreKeys("the key script has run out");
+    return events_[next_++];
 }
 
 }  // namespace charvo

@@ -1,4 +1,4 @@
-// The display of headless runs and tests: keys come from a script, the
+// The display of headless runs and tests: keys and clicks come from a script, the
 // screen is kept in memory, sounds are recorded and delays only advance a
 // virtual clock, so nothing ever waits for real time.
 #pragma once
@@ -19,18 +19,23 @@ struct ToneEvent {
 
 class HeadlessDisplay : public Display {
   public:
-    explicit HeadlessDisplay(std::vector<KeyEvent> keys = {}) : keys_(std::move(keys)) {}
+    explicit HeadlessDisplay(const std::vector<KeyEvent>& keys = {}) { AddKeys(keys); }
+    explicit HeadlessDisplay(std::vector<InputEvent> events) : events_(std::move(events)) {}
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
-    bool KeyWaiting() override { return next_ < keys_.size(); }
+    InputEvent ReadInput() override;
+    bool InputWaiting() override { return next_ < events_.size(); }
     void Tone(int hertz) override { tones_.push_back({clockMs_, hertz}); }
     void Silence() override { tones_.push_back({clockMs_, 0}); }
     void Delay(int milliseconds) override { clockMs_ += milliseconds; }
 
     void AddKeys(const std::vector<KeyEvent>& keys) {
-        keys_.insert(keys_.end(), keys.begin(), keys.end());
+        for (const KeyEvent& k : keys)
+            events_.push_back(InputEvent::Of(k));
+    }
+    void AddInput(const std::vector<InputEvent>& events) {
+        events_.insert(events_.end(), events.begin(), events.end());
     }
     std::size_t KeysRead() const { return next_; }
     const TextScreen& PresentedScreen() const { return screen_; }
@@ -43,7 +48,7 @@ class HeadlessDisplay : public Display {
     std::int64_t ClockMs() const { return clockMs_; }
 
   private:
-    std::vector<KeyEvent> keys_;
+    std::vector<InputEvent> events_;
     std::size_t next_ = 0;
     TextScreen screen_{};
     CursorState cursor_{};

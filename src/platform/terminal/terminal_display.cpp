@@ -31,6 +31,7 @@
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_log.h"
 #include "platform/terminal/terminal_mapping.h"
+#include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace charvo {
@@ -65,6 +66,8 @@ struct RestoreData {
     std::size_t metaOffLength = 0;
     termios savedModes{};
     bool haveSavedModes = false;
+    bool mouseReporting = false;  // the terminal was asked for mouse reports
+    bool bracketedPaste = false;
 };
 RestoreData gRestore;
 
@@ -159,7 +162,56 @@ void InstallHandlers() {
     }
 }
 
+// Mouse reports and bracketed paste are the program's, not the shell's:
+// they go off while it is stopped (Ctrl+Z) and on again when it goes on.
+// ncurses puts the tty back itself; its own handler runs inside this one.
+struct StopModes {
+    char on[64] = {};
+    std::size_t onLength = 0;
+    char off[64] = {};
+    std::size_t offLength = 0;
+    struct sigaction cursesAction {};
+    bool installed = false;
+};
+StopModes gStop;
+
+void OnStop(int signal) {
+    const int savedErrno = errno;
+    const bool taken = gTerminalTaken.load();
+    if (taken) WriteAll(STDOUT_FILENO, gStop.off, gStop.offLength);
+    const auto handler = gStop.cursesAction.sa_handler;
+    if ((gStop.cursesAction.sa_flags & SA_SIGINFO) == 0 && handler != SIG_DFL &&
+        handler != SIG_IGN && handler != nullptr) {
+        handler(signal);
+    } else {
+        raise(SIGSTOP);
+    }
+    if (taken && gTerminalTaken.load()) WriteAll(STDOUT_FILENO, gStop.on, gStop.onLength);
+    errno = savedErrno;
+}
+
+void InstallStopHandler(std::string_view on, std::string_view off) {
+    gStop.onLength = std::min(on.size(), sizeof gStop.on);
+    std::memcpy(gStop.on, on.data(), gStop.onLength);
+    gStop.offLength = std::min(off.size(), sizeof gStop.off);
+    std::memcpy(gStop.off, off.data(), gStop.offLength);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, nullptr, &previous);
+    // A shell without job control ignores it: then it stays ignored.
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    gStop.cursesAction = previous;
+    sigaction(SIGTSTP, &action, nullptr);
+    gStop.installed = true;
+}
+
 void RemoveHandlers() {
+    if (gStop.installed) {
+        sigaction(SIGTSTP, &gStop.cursesAction, nullptr);
+        gStop.installed = false;
+    }
     for (int s = 0; s < kMaxSignal; ++s) {
         if (gHandlerInstalled[s]) {
             sigaction(s, &gPreviousAction[s], nullptr);
@@ -190,9 +242,9 @@ std::size_t CopyInto(char* buffer, std::size_t capacity, const std::string& byte
 }
 
 // The bytes that take the terminal out of the program's modes: normal video,
-// the cursor on the last line and visible, keypad and 8-bit input off, back
-// from the alternate screen. They depend on the height, so they are made
-// again after every resize, with the signals held off meanwhile.
+// the cursor on the last line and visible, keypad, 8-bit input and mouse
+// reports and bracketed paste off, back from the alternate screen. They depend on the height, so
+// they are made again after every resize, with the signals held off meanwhile.
 void PrepareRestoreBytes(int rows) {
     // CAN first: a signal in the middle of a chart image (or of any escape
     // sequence) would otherwise have the terminal read the rest as part of it.
@@ -209,6 +261,14 @@ void PrepareRestoreBytes(int rows) {
     AppendCapability(bytes, "rmcup");
     std::string metaOff;
     AppendCapability(metaOff, "rmm");
+    if (gRestore.mouseReporting) {
+        bytes += terminal::kMouseOff;
+        metaOff += terminal::kMouseOff;
+    }
+    if (gRestore.bracketedPaste) {
+        bytes += terminal::kPasteOff;
+        metaOff += terminal::kPasteOff;
+    }
 
     sigset_t all, previous;
     sigfillset(&all);
@@ -360,25 +420,44 @@ std::string DescribeAnswers(const terminal::ProbeOutcome& outcome) {
            " typed=" + std::to_string(outcome.typed.size());
 }
 
+// An event as the terminal log writes it.
+std::string Describe(const InputEvent& event) {
+    // A paste only by its length: the clipboard may hold what no log should.
+    if (event.kind == InputEvent::Kind::Paste) return "paste " + std::to_string(event.text.size());
+    if (event.IsKey())
+        return "key " + std::to_string(event.key.extended ? 1 : 0) + " " +
+               std::to_string(event.key.code);
+    static constexpr const char* kActions[] = {"press", "release", "drag", "wheel-up",
+                                               "wheel-down"};
+    const MouseEvent& m = event.mouse;
+    return std::string("mouse ") + kActions[static_cast<int>(m.action)] + " " +
+           std::to_string(m.button) + " " + std::to_string(m.column) + " " + std::to_string(m.row) +
+           " " + std::to_string(m.clicks) + (m.shift ? " shift" : "");
+}
+
 class TerminalDisplay : public Display {
   public:
-    explicit TerminalDisplay(TerminalGraphics graphics);
+    TerminalDisplay(TerminalGraphics graphics, bool mouse);
     ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
-    bool KeyWaiting() override;
+    InputEvent ReadInput() override;
+    bool InputWaiting() override;
     void Tone(int hertz) override;
     void Silence() override { toneOn_ = false; }
     void Delay(int milliseconds) override;
 
   private:
     struct RawKey {
-        bool isKeyCode;
-        int code;
+        bool isKeyCode = false;
+        int code = 0;
+        bool isMouse = false;
+        MouseEvent mouse{};
+        bool isPaste = false;
+        std::string text;  // the paste's, UTF-8
     };
 
     bool BigEnough() const;
@@ -400,8 +479,11 @@ class TerminalDisplay : public Display {
     // One result of the key reader: `timeoutMs` -1 waits, 0 does not.
     bool ReadCurses(RawKey& key, int timeoutMs);
     void DropLateAnswer();
-    // A key for the program, or nothing after a resize or an unusable key.
-    bool Interpret(const RawKey& raw, KeyEvent& event);
+    // An event for the program, or nothing after a resize or an unusable key.
+    bool Interpret(const RawKey& raw, InputEvent& event);
+    void StartMouse();
+    void TakeLookedAt(std::string_view bytes);
+    std::string ReadPaste();
 
     SCREEN* screen_ = nullptr;
     terminal::ColorMode colorMode_ = terminal::ColorMode::Monochrome;
@@ -413,7 +495,8 @@ class TerminalDisplay : public Display {
     bool drawnValid_ = false;
     int cursorVisibility_ = -1;
     bool toneOn_ = false;
-    std::deque<KeyEvent> pending_;
+    std::deque<InputEvent> pending_;
+    terminal::ClickCounter clicks_;
     std::deque<RawKey> rawPending_;  // read ahead after an Esc, not an answer
     terminal::TerminalLog log_;
     terminal::TerminalAnswers answers_;  // what the terminal said at start
@@ -434,7 +517,7 @@ class TerminalDisplay : public Display {
     bool imageOnScreen_ = false;
 };
 
-TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
+TerminalDisplay::TerminalDisplay(TerminalGraphics graphics, bool mouse)
     : log_(std::getenv(terminal::kTerminalLogVariable)), environment_(CurrentEnvironment()) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error(
@@ -465,6 +548,8 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
                                  EscapeForMessage(type != nullptr ? type : "") +
                                  "\" cannot move the cursor (no cup capability)");
     }
+    gRestore.mouseReporting = mouse;
+    gRestore.bracketedPaste = true;
     PrepareRestoreBytes(getmaxy(stdscr));
     gTerminalTaken.store(true);
 
@@ -502,6 +587,28 @@ TerminalDisplay::TerminalDisplay(TerminalGraphics graphics)
     dynamicKeys_.ctrlLeft = FindModifiedArrow("kLFT5", "\033[1;5D", "\033Od", kPrivateCtrlLeft);
     dynamicKeys_.ctrlRight = FindModifiedArrow("kRIT5", "\033[1;5C", "\033Oc", kPrivateCtrlRight);
     AskTerminal(graphics);
+    if (mouse) StartMouse();
+    std::string on(terminal::kPasteOn);
+    std::string off(terminal::kPasteOff);
+    if (mouse) {
+        on += terminal::kMouseOn;
+        off += terminal::kMouseOff;
+    }
+    // The stop handler first, so that no Ctrl+Z finds the modes on without it.
+    InstallStopHandler(on, off);
+    WriteAll(STDOUT_FILENO, on.data(), on.size());
+    log_.Line(mouse ? "input mouse paste" : "input paste");
+}
+
+// After the exchange at start, so that no report is taken for its answers
+// (the constructor then asks for them). ncurses must not take a report's
+// start for its own mouse key: the reports are read here, where a cut or
+// malformed one can be dropped whole.
+void TerminalDisplay::StartMouse() {
+    const char* kmous = tigetstr("kmous");
+    if (HasCapability(kmous)) define_key(kmous, 0);
+    for (const char* start : {"\033[<", "\033[M"})
+        define_key(start, 0);
 }
 
 // Asked once, with the terminal already in the program's modes (and put
@@ -525,7 +632,7 @@ void TerminalDisplay::TakeTypedKeys(std::string_view typed) {
     for (const terminal::TypedKey& key : terminal::DecodeTypedBytes(typed, CursesKeyCode)) {
         const terminal::MappedKey mapped =
             terminal::MapTerminalKey(key.isKeyCode, key.code, dynamicKeys_);
-        if (mapped.kind == terminal::KeyKind::Key) pending_.push_back(mapped.event);
+        if (mapped.kind == terminal::KeyKind::Key) pending_.push_back(InputEvent::Of(mapped.event));
     }
 }
 
@@ -835,7 +942,10 @@ void TerminalDisplay::DropLateAnswer() {
     const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLateAnswerWaitMs);
     while (bytes.size() < kLongestLateAnswer) {
         int wait = 0;
-        if (bytes.size() > 1 && terminal::ScanAnswers(bytes, false).unfinished > 0) {
+        const bool pasteStart =
+            bytes.size() < terminal::kPasteStart.size() && terminal::kPasteStart.starts_with(bytes);
+        if (bytes.size() > 1 && (terminal::ScanAnswers(bytes, false).unfinished > 0 ||
+                                 terminal::ScanMouse(bytes, false).unfinished > 0 || pasteStart)) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
             wait = static_cast<int>(std::max<long long>(0, left.count()));
@@ -843,22 +953,85 @@ void TerminalDisplay::DropLateAnswer() {
         RawKey next{};
         if (!ReadCurses(next, wait)) break;
         if (next.isKeyCode || next.code < 0 || next.code >= 0x80) {
+            // A byte past 0x7F inside an X10 report is one of its own.
+            if (!next.isKeyCode && terminal::ScanMouse(bytes, false).unfinished > 0) {
+                bytes += '?';
+                continue;
+            }
             after.push_back(next);
             break;
         }
         bytes += static_cast<char>(next.code);
+        if (bytes.ends_with(terminal::kPasteStart)) {
+            bytes.resize(bytes.size() - terminal::kPasteStart.size());
+            TakeLookedAt(bytes);
+            RawKey paste{};
+            paste.isPaste = true;
+            paste.text = ReadPaste();
+            rawPending_.push_back(std::move(paste));
+            return;
+        }
     }
-    for (const char c : terminal::ScanAnswers(bytes, true).typed)
-        rawPending_.push_back(RawKey{false, static_cast<unsigned char>(c)});
+    TakeLookedAt(bytes);
     rawPending_.insert(rawPending_.end(), after.begin(), after.end());
 }
 
-bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
+// The text of a bracketed paste, up to its end mark: every character as it
+// came (key codes ncurses made of it are no text). A paste whose end never
+// comes ends when nothing more comes for a second.
+std::string TerminalDisplay::ReadPaste() {
+    constexpr int kPasteGapMs = 1000;
+    std::string text;
+    std::string tail;  // the last bytes, where the end mark shows
+    RawKey next{};
+    while (ReadCurses(next, kPasteGapMs)) {
+        if (next.isKeyCode || next.code < 0) continue;
+        std::string character;
+        AppendUtf8(character, static_cast<char32_t>(next.code));
+        if (text.size() < terminal::kLongestPaste) text += character;
+        tail += character;
+        if (tail.size() > terminal::kPasteEnd.size())
+            tail.erase(0, tail.size() - terminal::kPasteEnd.size());
+        if (tail == terminal::kPasteEnd) {
+            // (A paste cut at its longest kept none of the mark.)
+            if (text.ends_with(terminal::kPasteEnd))
+                text.resize(text.size() - terminal::kPasteEnd.size());
+            return text;
+        }
+    }
+    return text;
+}
+
+// What came after an Esc: mouse reports become events, answers are dropped,
+// the rest goes back as keys, all in their order.
+void TerminalDisplay::TakeLookedAt(std::string_view bytes) {
+    for (const terminal::InputPiece& piece : terminal::ScanMouse(bytes, true).pieces) {
+        if (piece.isMouse) {
+            rawPending_.push_back(RawKey{false, 0, true, piece.mouse});
+            continue;
+        }
+        for (const char c : terminal::ScanAnswers(piece.typed, true).typed)
+            rawPending_.push_back(RawKey{false, static_cast<unsigned char>(c)});
+    }
+}
+
+bool TerminalDisplay::Interpret(const RawKey& raw, InputEvent& event) {
+    if (raw.isPaste) {
+        event = InputEvent::Pasted(raw.text);
+        return true;
+    }
+    if (raw.isMouse) {
+        MouseEvent mouse = raw.mouse;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        clicks_.Count(mouse, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        event = InputEvent::Of(mouse);
+        return true;
+    }
     const terminal::MappedKey mapped =
         terminal::MapTerminalKey(raw.isKeyCode, raw.code, dynamicKeys_);
     switch (mapped.kind) {
         case terminal::KeyKind::Key:
-            event = mapped.event;
+            event = InputEvent::Of(mapped.event);
             return true;
         case terminal::KeyKind::Resize:
             PrepareRestoreBytes(getmaxy(stdscr));
@@ -877,8 +1050,8 @@ bool TerminalDisplay::Interpret(const RawKey& raw, KeyEvent& event) {
     return false;
 }
 
-KeyEvent TerminalDisplay::ReadKey() {
-    KeyEvent event;
+InputEvent TerminalDisplay::ReadInput() {
+    InputEvent event;
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
@@ -889,18 +1062,15 @@ KeyEvent TerminalDisplay::ReadKey() {
             if (Interpret(raw, event)) break;
         }
     }
-    if (log_.Enabled()) {
-        log_.Line("key " + std::to_string(event.extended ? 1 : 0) + " " +
-                  std::to_string(event.code));
-    }
+    if (log_.Enabled()) log_.Line(Describe(event));
     return event;
 }
 
-bool TerminalDisplay::KeyWaiting() {
+bool TerminalDisplay::InputWaiting() {
     if (!pending_.empty()) return true;
     RawKey raw{};
     while (ReadRaw(raw, false)) {
-        KeyEvent event;
+        InputEvent event;
         if (Interpret(raw, event)) {
             pending_.push_back(event);
             return true;
@@ -922,8 +1092,8 @@ void TerminalDisplay::Delay(int milliseconds) {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics) {
-    return std::make_unique<TerminalDisplay>(graphics);
+std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics, bool mouse) {
+    return std::make_unique<TerminalDisplay>(graphics, mouse);
 }
 
 }  // namespace charvo

@@ -8,11 +8,11 @@
 
 namespace charvo {
 
-std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics) {
+std::unique_ptr<Display> OpenTerminalDisplay(TerminalGraphics graphics, bool mouse) {
     std::string error;
     const void* table = LoadPluginTable("charvo-terminal", "CharvoTerminalBackend", error);
     if (table == nullptr) throw std::runtime_error("the terminal cannot be used: " + error);
-    return static_cast<const TerminalBackend*>(table)->open(graphics);
+    return static_cast<const TerminalBackend*>(table)->open(graphics, mouse);
 }
 
 }  // namespace charvo

@@ -4,8 +4,8 @@
 
 namespace {
 
-std::unique_ptr<charvo::Display> Open(charvo::TerminalGraphics graphics) {
-    return charvo::OpenTerminalDisplay(graphics);
+std::unique_ptr<charvo::Display> Open(charvo::TerminalGraphics graphics, bool mouse) {
+    return charvo::OpenTerminalDisplay(graphics, mouse);
 }
 
 const charvo::TerminalBackend kBackend{.open = Open};

@@ -231,8 +231,8 @@ class SdlWindowDisplay : public WindowDisplay {
 
     void Present(const TextScreen& screen, const CursorState& cursor) override;
     void PresentGraphics(const GraphicsFrame& frame) override;
-    KeyEvent ReadKey() override;
-    bool KeyWaiting() override;
+    InputEvent ReadInput() override;
+    bool InputWaiting() override;
     void Tone(int hertz) override;
     void Silence() override;
     void Delay(int milliseconds) override;
@@ -247,6 +247,8 @@ class SdlWindowDisplay : public WindowDisplay {
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
+    void HandleMouse(MouseAction action, int button, int x, int y, int clicks);
+    void Paste();
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void DrainEvents();
     void Closed();
@@ -274,7 +276,9 @@ class SdlWindowDisplay : public WindowDisplay {
     std::optional<Clock::time_point> soundIdleAt_;
     Speaker speaker_;
 
-    std::deque<KeyEvent> keys_;
+    std::deque<InputEvent> keys_;
+    int mouseX_ = 0;  // where the pointer was last seen, for wheel turns
+    int mouseY_ = 0;
     bool dropText_ = false;
     bool closeArmed_ = false;  // closed once, no key typed since
     bool ending_ = false;
@@ -542,6 +546,24 @@ void SdlWindowDisplay::Handle(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             HandleText(event.text.text);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouse(
+                event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Press : MouseAction::Release,
+                event.button.button, event.button.x, event.button.y, event.button.clicks);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseX_ = event.motion.x;
+            mouseY_ = event.motion.y;
+            // Only a drag means anything; bare motion would flood the queue.
+            if ((event.motion.state & SDL_BUTTON_LMASK) != 0)
+                HandleMouse(MouseAction::Drag, 1, event.motion.x, event.motion.y, 1);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0)
+                HandleMouse(event.wheel.y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, 0,
+                            mouseX_, mouseY_, 1);
+            break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             break;
@@ -556,7 +578,7 @@ void SdlWindowDisplay::HandleKey(const SDL_KeyboardEvent& key) {
     dropText_ = mapped.dropText;
     switch (mapped.action) {
         case window::KeyAction::Key:
-            keys_.push_back(mapped.event);
+            keys_.push_back(InputEvent::Of(mapped.event));
             closeArmed_ = false;
             break;
         case window::KeyAction::Fullscreen:
@@ -565,10 +587,22 @@ void SdlWindowDisplay::HandleKey(const SDL_KeyboardEvent& key) {
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             repaintAll_ = true;
             break;
+        case window::KeyAction::Paste:
+            Paste();
+            break;
         case window::KeyAction::Text:
         case window::KeyAction::Ignored:
             break;
     }
+}
+
+void SdlWindowDisplay::Paste() {
+    if (SDL_HasClipboardText() != SDL_TRUE) return;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
+    if (*text != '\0') keys_.push_back(InputEvent::Pasted(text));
+    SDL_free(text);
+    closeArmed_ = false;
 }
 
 void SdlWindowDisplay::HandleText(const char* text) {
@@ -580,7 +614,7 @@ void SdlWindowDisplay::HandleText(const char* text) {
         if (typed.refused) {
             RefuseKey();
         } else {
-            keys_.push_back(typed.event);
+            keys_.push_back(InputEvent::Of(typed.event));
             closeArmed_ = false;
         }
     }
@@ -618,7 +652,27 @@ void SdlWindowDisplay::Closed() {
     }
     closeArmed_ = true;
     for (const KeyEvent& key : window::QuitMenuKeys())
-        keys_.push_back(key);
+        keys_.push_back(InputEvent::Of(key));
+}
+
+// A mouse event at the text cell under the pointer; the black around the
+// picture is no cell, and SDL's own button numbers (1 left, 2 middle, 3
+// right) are the ones the program counts.
+void SdlWindowDisplay::HandleMouse(MouseAction action, int button, int x, int y, int clicks) {
+    mouseX_ = x;
+    mouseY_ = y;
+    window::PicturePoint point;
+    if (!window::PictureAt(layout_, x, y, point)) return;
+    MouseEvent mouse;
+    mouse.action = action;
+    mouse.button = button;
+    mouse.pixelX = point.x;
+    mouse.pixelY = point.y;
+    mouse.column = point.x / 8 + 1;
+    mouse.row = point.y / 14 + 1;
+    mouse.clicks = clicks >= 2 ? 2 : 1;
+    mouse.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    keys_.push_back(InputEvent::Of(mouse));
 }
 
 // A character the PC cannot type: the program's own refusal, Beep's two tones.
@@ -627,14 +681,14 @@ void SdlWindowDisplay::RefuseKey() {
     SoundStopped();
 }
 
-KeyEvent SdlWindowDisplay::ReadKey() {
+InputEvent SdlWindowDisplay::ReadInput() {
     UpdateTitle();
     for (;;) {
         DrainEvents();
         RunClocks();
         if (ending_) throw NoMoreKeys("the window was closed");
         if (!keys_.empty()) {
-            const KeyEvent key = keys_.front();
+            InputEvent key = std::move(keys_.front());
             keys_.pop_front();
             return key;
         }
@@ -642,7 +696,7 @@ KeyEvent SdlWindowDisplay::ReadKey() {
     }
 }
 
-bool SdlWindowDisplay::KeyWaiting() {
+bool SdlWindowDisplay::InputWaiting() {
     DrainEvents();
     RunClocks();
     return ending_ || !keys_.empty();

@@ -136,6 +136,10 @@ WindowKey MapWindowKey(int scancode, int keycode, int modifiers) {
     if ((scancode == sc::kReturn || scancode == sc::kKpEnter) && alt)
         return {KeyAction::Fullscreen, {}, false};
     if (scancode >= sc::kF1 && scancode <= sc::kF10) return FunctionKey(scancode, shift, ctrl, alt);
+    // The desktop's paste keys, not the PC's Ctrl+V and Shift+Ins.
+    const bool pasteKeys = (ctrl && !alt && !shift && keycode == 'v') ||
+                           (shift && !ctrl && !alt && scancode == sc::kInsert);
+    if (pasteKeys) return {KeyAction::Paste, {}, true};
 
     // NumLock turns the keypad into digits; Shift turns it back, as on the PC.
     const bool numLock = ((modifiers & mod::kNumLock) != 0) != shift;

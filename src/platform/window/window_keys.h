@@ -72,6 +72,7 @@ enum class KeyAction {
     Key,         // `event` is the PC key
     Text,        // the character arrives as typed text, in the layout's form
     Fullscreen,  // Alt+Enter or F11: the window toggles full screen
+    Paste,       // Ctrl+V or Shift+Insert: the clipboard's text is pasted
     Ignored,     // a key the PC keyboard has not, or one no program reads
 };
 

@@ -125,6 +125,14 @@ Layout LayoutFor(int windowWidth, int windowHeight, Aspect aspect) {
     return layout;
 }
 
+bool PictureAt(const Layout& layout, int windowX, int windowY, PicturePoint& point) {
+    const int dx = windowX - layout.x;
+    const int dy = windowY - layout.y;
+    if (dx < 0 || dy < 0 || dx >= layout.width || dy >= layout.height) return false;
+    point = {dx / layout.scale, SourceRow(dy / layout.scale, layout.aspect)};
+    return true;
+}
+
 int FittingScale(int wanted, int roomWidth, int roomHeight, Aspect aspect) {
     int scale = std::max(1, wanted);
     while (scale > 1 &&

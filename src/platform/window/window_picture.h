@@ -80,6 +80,15 @@ struct Layout {
 
 Layout LayoutFor(int windowWidth, int windowHeight, Aspect aspect);
 
+// The picture pixel under a point of the window, or false where the point
+// is on the black around the picture.
+struct PicturePoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PicturePoint&) const = default;
+};
+bool PictureAt(const Layout& layout, int windowX, int windowY, PicturePoint& point);
+
 // The largest start factor up to `wanted` whose window fits in the given
 // room, at least 1.
 int FittingScale(int wanted, int roomWidth, int roomHeight, Aspect aspect);

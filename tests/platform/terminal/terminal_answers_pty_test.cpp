@@ -1,4 +1,5 @@
-// The real program in a pseudo-terminal whose other side this test plays:
+// The real program in a pseudo-terminal whose other side this test plays
+// (played_terminal.h):
 // a sixel terminal, a kitty terminal, one that answers only the device
 // attributes, one that answers nothing, and one whose answers come late.
 // The program's report (CHARVO_TERMINAL_LOG) says which chart mode it chose
@@ -24,155 +25,12 @@
 #include <vector>
 
 #include "platform/terminal/kitty_test_support.h"
+#include "platform/terminal/played_terminal.h"
 #include "platform/terminal/terminal_answers.h"
 #include "support/headless_run.h"
 
 namespace charvo::terminal {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr int kPatienceMs = 20'000;  // only a broken program waits this long
-
-double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// charvo SAMPLE in an 80x25 pseudo-terminal, in a scratch directory.
-class PlayedTerminal {
-  public:
-    explicit PlayedTerminal(const std::string& term = "xterm-256color") {
-        std::filesystem::copy_file(std::filesystem::path(CHARVO_TEST_DATA) / "SAMPLE.CVO",
-                                   dir_.path() / "SAMPLE.CVO");
-        const std::string log = "CHARVO_TERMINAL_LOG=" + LogPath();
-        const std::string home = "HOME=" + dir_.path().string();
-        const std::string termEntry = "TERM=" + term;
-        winsize size{25, 80, 0, 0};
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ == 0) {
-            if (chdir(dir_.path().c_str()) != 0) _exit(126);
-            // An environment of its own: nothing of a surrounding tmux.
-            char* env[] = {
-                const_cast<char*>(termEntry.c_str()),    const_cast<char*>("LC_ALL=C.UTF-8"),
-                const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(home.c_str()),
-                const_cast<char*>(log.c_str()),          nullptr};
-            char* argv[] = {const_cast<char*>("charvo"), const_cast<char*>("SAMPLE"), nullptr};
-            execve(CHARVO_BINARY, argv, env);
-            _exit(127);
-        }
-    }
-
-    ~PlayedTerminal() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            // Drain the output so that the program's restore bytes go out.
-            const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
-            int status = 0;
-            while (waitpid(pid_, &status, WNOHANG) == 0 && Clock::now() < until)
-                Pump(10);
-            if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-        if (master_ >= 0) close(master_);
-    }
-
-    bool started() const { return pid_ > 0 && master_ >= 0; }
-
-    // Reads what the program wrote within `ms` milliseconds.
-    void Pump(int ms) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return;
-        char buffer[65536];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n > 0) {
-            if (output_.empty()) firstByte_ = Clock::now();
-            output_.append(buffer, std::size_t(n));
-            lastByte_ = Clock::now();
-        }
-    }
-
-    // Waits until the output holds `text` after `from`; its end, or npos.
-    std::size_t WaitForOutput(const std::string& text, std::size_t from = 0) {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
-        while (Clock::now() < until) {
-            const std::size_t at = output_.find(text, from);
-            if (at != std::string::npos) return at + text.size();
-            Pump(10);
-        }
-        return std::string::npos;
-    }
-
-    // Waits until the output grows past `size`.
-    bool WaitForMoreThan(std::size_t size) {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
-        while (output_.size() <= size && Clock::now() < until)
-            Pump(10);
-        return output_.size() > size;
-    }
-
-    bool WaitForLog(const std::string& text) {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kPatienceMs);
-        while (Clock::now() < until) {
-            if (Log().find(text) != std::string::npos) return true;
-            Pump(10);
-        }
-        return false;
-    }
-
-    void Type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-
-    std::string Log() const {
-        std::ifstream in(LogPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The keys the program received, as "extended code" pairs.
-    std::vector<std::string> Keys() const {
-        std::vector<std::string> keys;
-        std::istringstream lines(Log());
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("key ", 0) == 0) {
-                keys.push_back(line.substr(4));
-            }
-        return keys;
-    }
-
-    std::string LogValue(const std::string& key) const {
-        const std::string log = Log();
-        const std::size_t at = log.find(key + "=");
-        if (at == std::string::npos) return "";
-        const std::size_t start = at + key.size() + 1;
-        return log.substr(start, log.find_first_of(" \n", start) - start);
-    }
-
-    const std::string& output() const { return output_; }
-
-    // The chart as the program's --export-png writes it.
-    std::string ExportedPng() const {
-        const std::string command = std::string("cd '") + dir_.path().string() + "' && '" +
-                                    CHARVO_BINARY + "' --export-png=chart.png SAMPLE";
-        if (std::system(command.c_str()) != 0) return "";
-        std::ifstream in(dir_.path() / "chart.png", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-  private:
-    std::string LogPath() const { return (dir_.path() / "terminal.log").string(); }
-
-    test::TempDir dir_;
-    pid_t pid_ = -1;
-    int master_ = -1;
-    std::string output_;
-    Clock::time_point firstByte_{};
-    Clock::time_point lastByte_{};
-};
 
 // What a key press sends in keypad mode, and what the program then receives.
 const std::string kDown = "\033OB";

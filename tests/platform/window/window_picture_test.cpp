@@ -269,5 +269,33 @@ TEST(WindowPicture, AWindowSmallerThanThePictureShowsItsMiddle) {
     EXPECT_EQ(t.At(599, 150), 0x100u + 619 % 16);
 }
 
+TEST(WindowPicture, APointOfTheWindowIsAPixelOfThePictureOrNone) {
+    struct Case {
+        int width, height;
+        Aspect aspect;
+        int x, y;
+        bool inside;
+        PicturePoint point;
+    };
+    const Case cases[] = {
+        {1280, 700, Aspect::Native, 0, 0, true, {0, 0}},
+        {1280, 700, Aspect::Native, 1279, 699, true, {639, 349}},
+        {1400, 760, Aspect::Native, 59, 30, false, {}},  // the black border
+        {1400, 760, Aspect::Native, 60, 30, true, {0, 0}},
+        {1400, 760, Aspect::Native, 60 + 1279, 30 + 699, true, {639, 349}},
+        {1400, 760, Aspect::Native, 60 + 1280, 30, false, {}},
+        {640, 480, Aspect::FourThree, 100, 479, true, {100, 349}},
+        {640, 480, Aspect::FourThree, 100, 240, true, {100, SourceRow(240, Aspect::FourThree)}},
+    };
+    for (const Case& c : cases) {
+        PicturePoint point{-1, -1};
+        const bool inside = PictureAt(LayoutFor(c.width, c.height, c.aspect), c.x, c.y, point);
+        EXPECT_EQ(inside, c.inside) << c.x << "," << c.y;
+        if (c.inside) {
+            EXPECT_EQ(point, c.point) << c.x << "," << c.y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace charvo::window
