@@ -3,27 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "menus/key_legends.h"
+#include "support/doc_builder.h"
 #include "support/headless_run.h"
 
 namespace charvo {
 namespace {
 
-using test::DocumentBytes;
+using test::Doc;
 using test::HeadlessRun;
 using test::TempDir;
 
-// Runs `keys` from start-up; with `lines` the program starts on a document
-// holding them (and so with the View menu open instead of Files).
+// Runs `keys` from start-up; with a document's bytes the program starts on
+// it (and so with the View menu open instead of Files).
 struct Scenario {
-    explicit Scenario(const std::string& keys,
-                      const std::vector<std::pair<int, std::string>>& lines = {},
-                      bool withDocument = false)
+    explicit Scenario(const std::string& keys, const std::optional<std::string>& document = {})
         : run(keys, dir.path()) {
-        if (withDocument || !lines.empty()) {
-            dir.Write("DOC.CVO", DocumentBytes(lines));
+        if (document) {
+            dir.Write("DOC.CVO", *document);
             code = run.Run("DOC");
         } else {
             code = run.Run();
@@ -43,12 +43,12 @@ const std::string kBar = "<Esc>";
 
 TEST(MenuScenarioTest, StartUpReplaysOpenFilesOrView) {
     Scenario none("");
-    EXPECT_EQ(none.p().menus.CurrentTopMenu, 7);
+    EXPECT_EQ(none.p().menus.CurrentTopMenu, TopMenu::Files);
     EXPECT_EQ(none.Legend(), KeyLegends()[3]);
     EXPECT_EQ(none.p().menus.ContextPath, "f");  // a replay leaves the path as it was
 
-    Scenario loaded("", {}, true);
-    EXPECT_EQ(loaded.p().menus.CurrentTopMenu, 6);
+    Scenario loaded("", Doc::Empty().Bytes());
+    EXPECT_EQ(loaded.p().menus.CurrentTopMenu, TopMenu::View);
     EXPECT_EQ(loaded.run.Text(58, 3, 5), "Graph");
 
     // Esc closes the pull-down and empties the path; Esc leaves; Esc opens only the bar.
@@ -61,15 +61,15 @@ TEST(MenuScenarioTest, StartUpReplaysOpenFilesOrView) {
 TEST(MenuScenarioTest, ChartTypeChoice) {
     // Enter on the marked type: nothing is dispatched and the menu stays open.
     Scenario same(kBar + "c<Enter>");
-    EXPECT_EQ(same.p().doc.Slot1[170], "A");
+    EXPECT_EQ(same.p().doc[slots::ChartTypeLetter], "A");
     EXPECT_EQ(same.p().windows.WindowCount, 2);
-    EXPECT_EQ(same.p().menus.CurrentTopMenu, 1);
+    EXPECT_EQ(same.p().menus.CurrentTopMenu, TopMenu::ChartType);
 
     // "I. Pie" by its letter: stored, the pass ends, the View menu opens by itself.
     Scenario pie(kBar + "ci");
-    EXPECT_EQ(pie.p().doc.Slot1[170], "I");
-    EXPECT_EQ(pie.p().menus.CurrentTopMenu, 6);
-    EXPECT_EQ(pie.p().menus.TopMenus[5].itemCount, 10);
+    EXPECT_EQ(pie.p().doc[slots::ChartTypeLetter], "I");
+    EXPECT_EQ(pie.p().menus.CurrentTopMenu, TopMenu::View);
+    EXPECT_EQ(pie.p().menus.TopMenus[TopMenu::Enhancements].itemCount, 10);
     EXPECT_EQ(pie.run.Text(4, 22, 17), "Chart Type :  Pie");
     EXPECT_EQ(pie.run.Text(58, 3, 5), "Graph");
 }
@@ -77,37 +77,37 @@ TEST(MenuScenarioTest, ChartTypeChoice) {
 TEST(MenuScenarioTest, HighlightMoves) {
     // Chart Limits: Down from Platform Depth skips both label lines to Low, and back.
     Scenario limits(kBar + "ec<Down><Down><Down><Down><Down>");
-    EXPECT_EQ(limits.p().menus.SubMenus[12].highlightedItem, 1);
+    EXPECT_EQ(limits.p().menus.SubMenus[SubMenu::ChartLimits].highlightedItem, 1);
     Scenario up(kBar + "ec<Up>");
-    EXPECT_EQ(up.p().menus.SubMenus[12].highlightedItem, 5);
+    EXPECT_EQ(up.p().menus.SubMenus[SubMenu::ChartLimits].highlightedItem, 5);
     // Left and Right wrap between Quit and ChartType in a pull-down.
     Scenario left(kBar + "c<Left>");
-    EXPECT_EQ(left.p().menus.CurrentTopMenu, 8);
+    EXPECT_EQ(left.p().menus.CurrentTopMenu, TopMenu::Quit);
     Scenario right(kBar + "q<Right>");
-    EXPECT_EQ(right.p().menus.CurrentTopMenu, 1);
+    EXPECT_EQ(right.p().menus.CurrentTopMenu, TopMenu::ChartType);
     // From Files, the last but one, Right opens Quit (on Stay), and one
     // more Right wraps round to ChartType.
     Scenario filesRight(kBar + "f<Right>");
-    EXPECT_EQ(filesRight.p().menus.CurrentTopMenu, 8);
+    EXPECT_EQ(filesRight.p().menus.CurrentTopMenu, TopMenu::Quit);
     EXPECT_NE(filesRight.run.Text(1, 3, 80).find("Stay"), std::string::npos);
     Scenario twice(kBar + "f<Right><Right>");
-    EXPECT_EQ(twice.p().menus.CurrentTopMenu, 1);
+    EXPECT_EQ(twice.p().menus.CurrentTopMenu, TopMenu::ChartType);
     // In a sub-menu they do nothing.
     Scenario inSub(kBar + "dv<Left><Right>");
-    EXPECT_EQ(inSub.p().menus.CurrentTopMenu, 2);
+    EXPECT_EQ(inSub.p().menus.CurrentTopMenu, TopMenu::Data);
     EXPECT_EQ(inSub.p().windows.WindowCount, 3);
 }
 
 TEST(MenuScenarioTest, NotesSubMenuStandsLevelWithItsItem) {
     Scenario s(kBar + "n3");
-    EXPECT_EQ(s.p().menus.SubMenus[5].topRow, 5);
+    EXPECT_EQ(s.p().menus.SubMenus[SubMenu::NoteItems].topRow, 5);
     EXPECT_EQ(s.run.Text(45, 5, 1), "\xDA");
     EXPECT_EQ(s.run.Text(48, 6, 4), "Text");
 }
 
 TEST(MenuScenarioTest, QuitMenuAlwaysOpensOnStay) {
     Scenario s(kBar + "q<Down><Esc><Esc><Esc>q");
-    EXPECT_EQ(s.p().menus.TopMenus[8].highlightedItem, 1);
+    EXPECT_EQ(s.p().menus.TopMenus[TopMenu::Quit].highlightedItem, 1);
     // Stay does nothing and keeps the menu open.
     Scenario stay(kBar + "qs");
     EXPECT_EQ(stay.p().windows.WindowCount, 2);
@@ -128,7 +128,7 @@ TEST(MenuScenarioTest, PopAndReplayReturnToTheSameInputArea) {
     EXPECT_EQ(popped.p().windows.WindowCount, 1);
     Scenario back(kBar + "n2t<F2><Esc>");
     EXPECT_EQ(back.p().windows.WindowCount, 4);
-    EXPECT_EQ(back.p().menus.TopMenus[4].highlightedItem, 2);
+    EXPECT_EQ(back.p().menus.TopMenus[TopMenu::Notes].highlightedItem, 2);
     EXPECT_EQ(back.run.Text(14, 21, 11), "Enter text:");
     // Typing into it now stores note 2's text.
     Scenario typed(kBar + "n2t<F2><Esc>Hello<Enter>");
@@ -137,8 +137,8 @@ TEST(MenuScenarioTest, PopAndReplayReturnToTheSameInputArea) {
 
 TEST(MenuScenarioTest, LowIsAppliedToLowAfterVisitingRoom) {
     Scenario s(kBar + "ecr<Esc><Home>l42<Enter>");
-    EXPECT_EQ(s.p().doc.Slot9[428], "42");
-    EXPECT_EQ(s.p().doc.Slot3[31], "45");
+    EXPECT_EQ(s.p().doc[slots::LowLimit], "42");
+    EXPECT_EQ(s.p().doc[slots::RoomSize(Room::Top)], "45");
 }
 
 // Settings typed into input areas: the slot afterwards, or the error shown.
@@ -149,18 +149,22 @@ TEST(MenuScenarioTest, SettingEntries) {
         const char* expected;
         int error;  // 0: no error line
     };
-    const auto bg = [](Program& p) { return p.doc.Slot2[200].str(); };
-    const auto outlineColor = [](Program& p) { return p.doc.Slot2[195].str(); };
-    const auto firstFont = [](Program& p) { return p.doc.Slot1[121].str(); };
-    const auto firstSize = [](Program& p) { return p.doc.Slot1[141].str(); };
-    const auto firstColor = [](Program& p) { return p.doc.Slot2[181].str(); };
-    const auto roomTop = [](Program& p) { return p.doc.Slot3[31].str(); };
-    const auto step = [](Program& p) { return p.doc.Slot9[427].str(); };
-    const auto low = [](Program& p) { return p.doc.Slot9[428].str(); };
-    const auto high = [](Program& p) { return p.doc.Slot9[429].str(); };
-    const auto depth = [](Program& p) { return p.doc.Slot3[35].str(); };
+    const auto bg = [](Program& p) { return p.doc[slots::BackgroundColor].str(); };
+    const auto outlineColor = [](Program& p) {
+        return p.doc[slots::LineColor(ChartLine::Outline)].str();
+    };
+    const auto firstFont = [](Program& p) { return p.doc[slots::TitleFont(Title::First)].str(); };
+    const auto firstSize = [](Program& p) { return p.doc[slots::TitleSize(Title::First)].str(); };
+    const auto firstColor = [](Program& p) { return p.doc[slots::TitleColor(Title::First)].str(); };
+    const auto roomTop = [](Program& p) { return p.doc[slots::RoomSize(Room::Top)].str(); };
+    const auto step = [](Program& p) { return p.doc[slots::StepSize].str(); };
+    const auto low = [](Program& p) { return p.doc[slots::LowLimit].str(); };
+    const auto high = [](Program& p) { return p.doc[slots::HighLimit].str(); };
+    const auto depth = [](Program& p) { return p.doc[slots::PlatformDepth].str(); };
     const auto title = [](Program& p) { return p.doc.Slot40[1].str(); };
-    const auto exist = [](Program& p) { return p.doc.Slot1[155].str(); };
+    const auto exist = [](Program& p) {
+        return p.doc[slots::LineExists(ChartLine::Outline)].str();
+    };
     const Case cases[] = {
         {"eb16<Enter>", bg, " 0", 1},
         {"eb12<Enter>", bg, "12", 0},
@@ -214,7 +218,7 @@ TEST(MenuScenarioTest, PieSizeUpTo150Percent) {
         keys += c.size;
         keys += "<Enter>";
         Scenario s(keys);
-        EXPECT_EQ(s.p().doc.Slot3[36].str(), c.stored) << c.size;
+        EXPECT_EQ(s.p().doc[slots::PieSize].str(), c.stored) << c.size;
         if (c.error == 0) {
             EXPECT_NE(s.Error().substr(0, 6), "ERROR:") << c.size;
         } else {
@@ -230,7 +234,7 @@ TEST(MenuScenarioTest, TitleClearedWithDelThenEnter) {
 
 TEST(MenuScenarioTest, ErrorToneRepeatsUntilEsc) {
     Scenario s(kBar + "eb16<Enter>xy<Esc><BS><BS>7<Enter>");
-    EXPECT_EQ(s.p().doc.Slot2[200], " 7");
+    EXPECT_EQ(s.p().doc[slots::BackgroundColor], " 7");
     int tones400 = 0;
     for (const ToneEvent& t : s.run.display.Tones())
         tones400 += t.hertz == 400;
@@ -238,28 +242,28 @@ TEST(MenuScenarioTest, ErrorToneRepeatsUntilEsc) {
 }
 
 TEST(MenuScenarioTest, PieSettings) {
-    std::vector<std::pair<int, std::string>> pieDoc = {{170, "I"}};
+    const std::string pieDoc = Doc::Empty().Set(slots::ChartTypeLetter, "I").Bytes();
     Scenario relationship("<Esc>ery<Enter>", pieDoc);
-    EXPECT_EQ(relationship.p().doc.Slot1[139], "y");
+    EXPECT_EQ(relationship.p().doc[slots::PieRelationship], "y");
     Scenario wrongLetter("<Esc>erx<Enter>", pieDoc);
-    EXPECT_EQ(wrongLetter.p().doc.Slot1[139], "");
+    EXPECT_EQ(wrongLetter.p().doc[slots::PieRelationship], "");
     EXPECT_EQ(wrongLetter.Error(), "ERROR: " + wrongLetter.p().menus.ErrorTexts[3]);
     Scenario loneMinus("<Esc>es-<Enter>", pieDoc);
-    EXPECT_EQ(loneMinus.p().doc.Slot3[36], "  0");  // rewritten when the area opened
+    EXPECT_EQ(loneMinus.p().doc[slots::PieSize], "  0");  // rewritten when the area opened
     EXPECT_EQ(loneMinus.Error(), "ERROR: " + loneMinus.p().menus.ErrorTexts[6]);
     Scenario side("<Esc>eanbb<Enter>", pieDoc);
-    EXPECT_EQ(side.p().doc.Slot1[140], "b");
-    EXPECT_EQ(side.p().doc.Slot1[136], "4");
+    EXPECT_EQ(side.p().doc[slots::PieNamePlacement], "b");
+    EXPECT_EQ(side.p().doc[slots::AnnotationMode(Annotation::Labels)], "4");
     Scenario percentages("<Esc>eapi", pieDoc);
-    EXPECT_EQ(percentages.p().doc.Slot1[137], "2");
+    EXPECT_EQ(percentages.p().doc[slots::AnnotationMode(Annotation::Percentages)], "2");
 }
 
 TEST(MenuScenarioTest, AnnotationModeAndOpeningRewritesTheSlot) {
     Scenario both(kBar + "ealb");
-    EXPECT_EQ(both.p().doc.Slot1[136], "4");
-    EXPECT_EQ(both.p().menus.SubMenus[9].markedItem, 4);
-    Scenario opened("<Esc>eb<Esc>", {{370, "3"}});
-    EXPECT_EQ(opened.p().doc.Slot2[200], " 3");
+    EXPECT_EQ(both.p().doc[slots::AnnotationMode(Annotation::Labels)], "4");
+    EXPECT_EQ(both.p().menus.SubMenus[SubMenu::LabelsMode].markedItem, 4);
+    Scenario opened("<Esc>eb<Esc>", Doc::Empty().Set(slots::BackgroundColor, "3").Bytes());
+    EXPECT_EQ(opened.p().doc[slots::BackgroundColor], " 3");
 }
 
 TEST(MenuScenarioTest, HotLetterAttributes) {
@@ -300,7 +304,7 @@ TEST(MenuScenarioTest, SlashReturnsToTheMenuBar) {
     Scenario s(kBar + "ecrt/");
     EXPECT_EQ(s.p().windows.WindowCount, 1);
     EXPECT_EQ(s.Legend(), KeyLegends()[2]);
-    EXPECT_EQ(s.p().doc.Slot3[31], " 45");
+    EXPECT_EQ(s.p().doc[slots::RoomSize(Room::Top)], " 45");
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(MenuTreeTest, GeometryForEightyColumns) {
         for (int s : {4, 5, 6}) {
             EXPECT_EQ(p.menus.SubMenus[s].leftColumn, s == 4 ? 33 : s == 5 ? 45 : 26) << s;
         }
-        EXPECT_EQ(p.menus.TopMenus[1].barColumn, 5);
-        EXPECT_EQ(p.menus.TopMenus[8].barColumn, 71);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].barColumn, 5);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::Quit].barColumn, 71);
         EXPECT_EQ(p.menus.MenuBarKeys, "CDTNEVFQ");
         // Three blanks before each title, padded to 76 characters.
         EXPECT_EQ(p.menus.MenuBarText,
@@ -101,24 +101,25 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
     {
         test::HeadlessRun run("");
         Program& p = Built(run, "A");
-        EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 1);
-        EXPECT_EQ(p.menus.TopMenus[1].markers[1], 1);
-        EXPECT_EQ(p.menus.TopMenus[5].itemCount, 8);
-        EXPECT_EQ(p.menus.SubMenus[7].itemCount, 2);
-        EXPECT_EQ(p.menus.SubMenus[9].items[3].kind, ItemCommand);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].highlightedItem, 1);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].markers[1], 1);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::Enhancements].itemCount, 8);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::Annotation].itemCount, 2);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].items[3].kind, ItemCommand);
         // Chart Limits: two label lines that no letter selects.
-        EXPECT_EQ(p.menus.SubMenus[12].hotKeys.view(), std::string_view("LHSRP\0\0", 7));
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::ChartLimits].hotKeys.view(),
+                  std::string_view("LHSRP\0\0", 7));
     }
     {
         test::HeadlessRun run("");
         Program& p = Built(run, "I");
-        EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 9);
-        EXPECT_EQ(p.menus.TopMenus[1].markedItem, 9);
-        EXPECT_EQ(p.menus.TopMenus[5].itemCount, 10);
-        EXPECT_EQ(p.menus.TopMenus[5].items[10].label, "Center(s)");
-        EXPECT_EQ(p.menus.SubMenus[7].itemCount, 4);
-        EXPECT_EQ(p.menus.SubMenus[9].items[3].kind, ItemInputArea);
-        EXPECT_EQ(p.menus.SubMenus[9].items[4].link, 4);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].highlightedItem, 9);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].markedItem, 9);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::Enhancements].itemCount, 10);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::Enhancements].items[10].label, "Center(s)");
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::Annotation].itemCount, 4);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].items[3].kind, ItemInputArea);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].items[4].link, 4);
     }
     {
         test::HeadlessRun run("");
@@ -128,14 +129,14 @@ TEST(MenuTreeTest, VariantsAndChoicesFromTheDocument) {
         p.doc[slots::AnnotationMode(Annotation::Labels)] = "7";  // from elsewhere: no such item
         p.doc[slots::ChartTypeLetter] = "Z";
         BuildMenuTree(p, p.doc);
-        EXPECT_EQ(p.menus.SubMenus[8].highlightedItem, 2);
-        EXPECT_EQ(p.menus.SubMenus[8].markers[2], 1);
-        EXPECT_EQ(p.menus.SubMenus[9].highlightedItem, 1);
-        EXPECT_EQ(p.menus.SubMenus[9].markedItem, 0);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::ValuesMode].highlightedItem, 2);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::ValuesMode].markers[2], 1);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].highlightedItem, 1);
+        EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].markedItem, 0);
         for (int i = 1; i <= 4; ++i)
-            EXPECT_EQ(p.menus.SubMenus[9].markers[i], 0);
-        EXPECT_EQ(p.menus.TopMenus[1].highlightedItem, 1);
-        EXPECT_EQ(p.menus.TopMenus[1].markedItem, 0);
+            EXPECT_EQ(p.menus.SubMenus[SubMenu::LabelsMode].markers[i], 0);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].highlightedItem, 1);
+        EXPECT_EQ(p.menus.TopMenus[TopMenu::ChartType].markedItem, 0);
     }
 }
 

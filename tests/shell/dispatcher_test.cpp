@@ -8,6 +8,7 @@
 #include <string>
 
 #include "menus/key_legends.h"
+#include "menus/menu_tree.h"
 #include "support/headless_run.h"
 
 namespace charvo {
@@ -60,7 +61,7 @@ TEST(DispatcherTest, ViewAndFilesShowTheirLegendAndGraphEndsThePass) {
     EXPECT_EQ(onChart.p().windows.WindowCount, 0);
     MenuRun graph("vgx");
     // The pass ended and the next one reopened the View menu by itself.
-    EXPECT_EQ(graph.p().menus.CurrentTopMenu, 6);
+    EXPECT_EQ(graph.p().menus.CurrentTopMenu, TopMenu::View);
     EXPECT_EQ(graph.p().windows.WindowCount, 2);
     EXPECT_EQ(graph.run.Text(58, 3, 5), "Graph");
 }
@@ -71,8 +72,8 @@ TEST(DispatcherTest, FilesRows) {
     EXPECT_EQ(saved.p().run.CurrentFileName, "abc.CVO");
     EXPECT_TRUE(std::filesystem::exists(saved.run.ownDir.path() / "abc.CVO"));
     EXPECT_EQ(saved.run.Text(47, 22, 22), " Current File: abc.CVO");
-    EXPECT_EQ(saved.p().menus.CurrentTopMenu, 7);
-    EXPECT_EQ(saved.p().menus.TopMenus[7].highlightedItem, 2);
+    EXPECT_EQ(saved.p().menus.CurrentTopMenu, TopMenu::Files);
+    EXPECT_EQ(saved.p().menus.TopMenus[TopMenu::Files].highlightedItem, 2);
     EXPECT_EQ(saved.p().windows.WindowCount, 2);
 
     // Reset answered with n: the window closes, the Files menu stays open.
@@ -83,11 +84,11 @@ TEST(DispatcherTest, FilesRows) {
     // Answered with y: the defaults, and the View menu opens by itself.
     MenuRun reset("tftHi<Enter><Esc><Esc>fry");
     EXPECT_TRUE(reset.p().doc[slots::TitleText(Title::First)].empty());
-    EXPECT_EQ(reset.p().menus.CurrentTopMenu, 6);
+    EXPECT_EQ(reset.p().menus.CurrentTopMenu, TopMenu::View);
 
     // Get of a file that is not there: the Files menu stays, nothing changes.
     MenuRun missing("fgnothere<Enter>x");
-    EXPECT_EQ(missing.p().menus.CurrentTopMenu, 7);
+    EXPECT_EQ(missing.p().menus.CurrentTopMenu, TopMenu::Files);
     EXPECT_EQ(missing.p().windows.WindowCount, 2);
     EXPECT_TRUE(missing.p().run.CurrentFileName.empty());
 }

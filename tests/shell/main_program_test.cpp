@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "menus/menu_tree.h"
 #include "support/doc_builder.h"
 #include "support/headless_run.h"
 
@@ -122,7 +123,7 @@ TEST(MainLoopTest, FirstPassReplaysIntoTheMenusAndThenReadsKeys) {
     EXPECT_FALSE(run.program->flags.ReplayActive);
     // The replay of "f" opened the Files pull-down without reading a key.
     EXPECT_EQ(run.display.KeysRead(), 0u);
-    EXPECT_EQ(run.program->menus.CurrentTopMenu, 7);
+    EXPECT_EQ(run.program->menus.CurrentTopMenu, TopMenu::Files);
     EXPECT_EQ(run.program->windows.WindowCount, 2);
     EXPECT_EQ(run.Text(65, 3, 3), "Get");
     EXPECT_EQ(run.program->windows.WindowShadow, 9);
