@@ -4,6 +4,12 @@
 Items from the first column, three sets, their labels, the title and the
 axis titles; values annotated (Both). Usage:
     bars_document.py BARS.DAT OUT.CVO [CHART-TYPE-LETTER]
+
+It writes the save file by its store lines (the file format, which the
+test builder's slot names cannot reach from Python): 135-138 annotation
+modes, 170 the chart type, 370 the background, 401-406 the rooms, depth
+and pie size, 443 on the values, 803 on the item names, 863 on the set
+labels, 872 on the titles.
 """
 import sys
 rows = [l.split() for l in open(sys.argv[1]) if l.strip() and not l.startswith('#')]
