@@ -14,99 +14,48 @@ that the clicks arrived as mouse events. Target: a click as fast as the key
 (medians within 1 ms of each other).
 """
 
-import fcntl
 import os
-import pty
-import select
-import shutil
-import signal
 import statistics
-import struct
 import sys
-import tempfile
-import termios
 import time
 
+from played_program import played_sample, read_until_quiet, rounds_and_binary
+
 QUIET_SECONDS = 0.15     # nothing more for this long: the screen is complete
-TIMEOUT_SECONDS = 10.0
-ROWS, COLUMNS = 25, 80
-HERE = os.path.dirname(os.path.abspath(__file__))
-SAMPLE = os.path.join(HERE, "..", "tests", "e2e", "data", "SAMPLE.CVO")
 CLICK = b"\033[<0;8;1M\033[<0;8;1m"  # the title ChartType, at column 8 of row 1
-
-
-def read_until_quiet(fd):
-    """Bytes until a quiet spell, and when the last of them arrived."""
-    data = bytearray()
-    last = time.perf_counter()
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], QUIET_SECONDS)
-        if not ready:
-            if data:
-                break
-            continue
-        try:
-            chunk = os.read(fd, 1 << 20)
-        except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-        last = time.perf_counter()
-    return bytes(data), last
 
 
 def timed(fd, sent):
     start = time.perf_counter()
     os.write(fd, sent)
-    drawn, last = read_until_quiet(fd)
+    drawn, last = read_until_quiet(fd, QUIET_SECONDS)
     os.write(fd, b"\033")  # back to the menu bar
-    read_until_quiet(fd)
+    read_until_quiet(fd, QUIET_SECONDS)
     return (last - start) * 1000, len(drawn)
 
 
 def run(binary, rounds):
-    work = tempfile.mkdtemp(prefix="charvo-click-bench-")
-    shutil.copy(SAMPLE, os.path.join(work, "SAMPLE.CVO"))
-    log = os.path.join(work, "terminal.log")
-    pid, fd = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        os.chdir(work)
-        env = {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8", "PATH": "/usr/bin:/bin",
-               "HOME": work, "CHARVO_TERMINAL_LOG": log}
-        os.execve(binary, [binary, "SAMPLE"], env)
     results = {"key": [], "click": []}
     sizes = {"key": [], "click": []}
-    try:
-        read_until_quiet(fd)             # the questions go unanswered; the first screen
-        os.write(fd, b"\033")            # from the View menu to the menu bar
-        read_until_quiet(fd)
+    with played_sample(binary, "charvo-click-bench-") as played:
+        fd = played.fd
+        read_until_quiet(fd, QUIET_SECONDS)  # the questions go unanswered; the first screen
+        os.write(fd, b"\033")                # from the View menu to the menu bar
+        read_until_quiet(fd, QUIET_SECONDS)
         for _ in range(rounds):
             for name, sent in (("key", b"c"), ("click", CLICK)):
                 ms, size = timed(fd, sent)
                 results[name].append(ms)
                 sizes[name].append(size)
-    finally:
-        os.kill(pid, signal.SIGTERM)
-        os.waitpid(pid, 0)
-        os.close(fd)
-    report = open(log).read()
-    shutil.rmtree(work)
-    return results, sizes, report
+    return results, sizes, played.report
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    rounds = 20
-    for option in sys.argv[1:]:
-        if option.startswith("--rounds="):
-            rounds = int(option[len("--rounds="):])
-    if len(args) != 1:
-        print(__doc__, file=sys.stderr)
+    given = rounds_and_binary(sys.argv[1:], __doc__)
+    if given is None:
         return 2
-    results, sizes, report = run(os.path.abspath(args[0]), rounds)
+    rounds, binary = given
+    results, sizes, report = run(binary, rounds)
     presses = report.count("mouse press 1 8 1")
     if presses != rounds:
         print("the program took %d clicks of %d:\n%s" % (presses, rounds, report))

@@ -20,13 +20,14 @@ import fcntl
 import os
 import pty
 import re
-import select
 import signal
 import struct
 import sys
 import tempfile
 import termios
 import time
+
+import played_program
 
 QUIET_SECONDS = 0.15        # no output for this long: the key is done
 KEY_TIMEOUT_SECONDS = 3.0
@@ -242,22 +243,7 @@ def write_document(directory):
 
 def read_until_quiet(fd, timeout):
     """Reads until nothing arrives for QUIET_SECONDS; returns the bytes."""
-    data = bytearray()
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], QUIET_SECONDS)
-        if not ready:
-            if data:
-                break
-            continue
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-    return bytes(data)
+    return played_program.read_until_quiet(fd, QUIET_SECONDS, timeout)[0]
 
 
 def first_item(screen):

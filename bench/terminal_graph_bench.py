@@ -14,24 +14,14 @@ back to the menu, and so on for N rounds. The program's own report
 Targets: sixel and kitty under 15 ms, symbols under 10 ms.
 """
 
-import fcntl
 import os
-import pty
-import select
-import shutil
-import signal
 import statistics
-import struct
 import sys
-import tempfile
-import termios
 import time
 
+from played_program import played_sample, read_until, read_until_quiet, rounds_and_binary
+
 QUIET_SECONDS = 0.25     # nothing more for this long: the chart is complete
-TIMEOUT_SECONDS = 10.0
-ROWS, COLUMNS = 25, 80
-HERE = os.path.dirname(os.path.abspath(__file__))
-SAMPLE = os.path.join(HERE, "..", "tests", "e2e", "data", "SAMPLE.CVO")
 
 TERMINALS = [
     ("sixel 800x500", "\033[?1;0;1024S\033[?2;0;800;500S\033[6;20;10t"
@@ -41,82 +31,29 @@ TERMINALS = [
 ]
 
 
-def read_until_quiet(fd, quiet=QUIET_SECONDS):
-    """Bytes until a quiet spell, and when the last of them arrived."""
-    data = bytearray()
-    last = time.perf_counter()
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            if data:
-                break
-            continue
-        try:
-            chunk = os.read(fd, 1 << 20)
-        except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-        last = time.perf_counter()
-    return bytes(data), last
-
-
-def read_until(fd, marker):
-    data = bytearray()
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while marker not in data and time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            data += os.read(fd, 1 << 20)
-    return bytes(data)
-
-
 def run(binary, answers, rounds):
-    work = tempfile.mkdtemp(prefix="charvo-graph-bench-")
-    shutil.copy(SAMPLE, os.path.join(work, "SAMPLE.CVO"))
-    log = os.path.join(work, "terminal.log")
-    pid, fd = pty.fork()
-    if pid == 0:
-        # 80x25 before the program starts; no pixel sizes, so the answers count.
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        os.chdir(work)
-        env = {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8", "PATH": "/usr/bin:/bin",
-               "HOME": work, "CHARVO_TERMINAL_LOG": log}
-        os.execve(binary, [binary, "SAMPLE"], env)
     times, sizes = [], []
-    try:
+    with played_sample(binary, "charvo-graph-bench-") as played:
+        fd = played.fd
         read_until(fd, b"\033[c")           # the questions, then the answers
         os.write(fd, answers.encode())
-        read_until_quiet(fd)                # the first screen, View menu open
+        read_until_quiet(fd, QUIET_SECONDS)  # the first screen, View menu open
         for _ in range(rounds):
             start = time.perf_counter()
             os.write(fd, b"g")
-            chart, last = read_until_quiet(fd)
+            chart, last = read_until_quiet(fd, QUIET_SECONDS)
             times.append((last - start) * 1000)
             sizes.append(len(chart))
-            os.write(fd, b"x")              # back to the menu
-            read_until_quiet(fd)
-    finally:
-        os.kill(pid, signal.SIGTERM)
-        os.waitpid(pid, 0)
-        os.close(fd)
-    report = open(log).read()
-    shutil.rmtree(work)
-    return times, sizes, report
+            os.write(fd, b"x")               # back to the menu
+            read_until_quiet(fd, QUIET_SECONDS)
+    return times, sizes, played.report
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    rounds = 20
-    for option in sys.argv[1:]:
-        if option.startswith("--rounds="):
-            rounds = int(option[len("--rounds="):])
-    if len(args) != 1:
-        print(__doc__, file=sys.stderr)
+    given = rounds_and_binary(sys.argv[1:], __doc__)
+    if given is None:
         return 2
-    binary = os.path.abspath(args[0])
+    rounds, binary = given
     for name, answers, mode in TERMINALS:
         times, sizes, report = run(binary, answers, rounds)
         if "output %s\n" % mode not in report:
