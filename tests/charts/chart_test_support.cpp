@@ -111,19 +111,8 @@ std::string ChartTest::ConsoleRow(const GraphicsFrame& frame, int row) {
     return text.substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
-namespace {
-
-class QuietUser final : public ChartUser {
-  public:
-    void Write(std::string_view) override {}
-    void WriteLine() override {}
-    void Beep() override {}
-    void WaitAnyKey() override {}
-};
-
-}  // namespace
-
-GraphicsFrame DrawnFullDocument(char type) {
+std::unique_ptr<ChartSession> AnnotatedSession(char type, std::string_view title, int sets,
+                                               int items, int lowest) {
     auto session = std::make_unique<ChartSession>();
     ChartDocument& doc = session->doc;
     DocumentRunState run;
@@ -131,17 +120,22 @@ GraphicsFrame DrawnFullDocument(char type) {
     doc[slots::ChartTypeLetter] = std::string(1, type);
     for (int a = 1; a <= kAnnotationCount; ++a)
         doc[slots::AnnotationMode(Annotation(a))] = "4";
-    doc[slots::TitleText(Title::First)] = "Two at once";
+    doc[slots::TitleText(Title::First)] = title;
     doc[slots::NoteText(1)] = "a note";
     doc[slots::NoteX(1)] = "300";
     doc[slots::NoteY(1)] = "30";
-    for (int k = 1; k <= kSetCount; ++k) {
+    for (int k = 1; k <= sets; ++k) {
         doc[slots::SetLabel(k)] = "Set " + std::to_string(k);
-        for (int i = 1; i <= kItemCount; ++i)
-            doc[slots::Value(k, i)] = std::to_string((i * 37 + k * 11) % 90 - 20);
+        for (int i = 1; i <= items; ++i)
+            doc[slots::Value(k, i)] = std::to_string((i * 37 + k * 11) % 90 + lowest);
     }
+    return session;
+}
+
+GraphicsFrame DrawnFullDocument(char type) {
+    auto session = AnnotatedSession(type, "Two at once", kSetCount, kItemCount, -20);
     for (int i = 1; i <= kItemCount; ++i)
-        doc[slots::ItemName(i)] = "I" + std::to_string(i);
+        session->doc[slots::ItemName(i)] = "I" + std::to_string(i);
     QuietUser user;
     EXPECT_EQ(DrawSessionChart(*session, user), ChartOutcome::Drawn);
     return session->graphics.frame();

@@ -143,6 +143,22 @@ class ChartTest : public ::testing::Test {
     Doc doc{p.doc};  // the rig's document, set up by meaning
 };
 
+// A chart's user that shows nothing and waits for nothing: charts drawn
+// with no console.
+class QuietUser final : public ChartUser {
+  public:
+    void Write(std::string_view) override {}
+    void WriteLine() override {}
+    void Beep() override {}
+    void WaitAnyKey() override {}
+};
+
+// A session of its own on a document of the type with every annotation, a
+// title, a note and `sets` sets of `items` values from `lowest` up, set
+// labels too, so that every kind of drawing call is made.
+std::unique_ptr<ChartSession> AnnotatedSession(char type, std::string_view title, int sets,
+                                               int items, int lowest);
+
 // The chart of a full document of the type: six sets of sixty values, names,
 // labels, titles and every annotation, so that every part of the renderer
 // runs. Drawn on a session of its own, with no console.

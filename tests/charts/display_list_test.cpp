@@ -8,6 +8,7 @@
 #include <string>
 
 #include "charts/chart_session.h"
+#include "charts/chart_test_support.h"
 #include "charts/graphics_screen.h"
 #include "document/chart_type.h"
 #include "document/document_slots.h"
@@ -15,35 +16,13 @@
 namespace charvo {
 namespace {
 
-class QuietUser final : public ChartUser {
-  public:
-    void Write(std::string_view) override {}
-    void WriteLine() override {}
-    void Beep() override {}
-    void WaitAnyKey() override {}
-};
+using test::AnnotatedSession;
+using test::QuietUser;
 
 // Every annotation, notes with lines, titles in stroked fonts and negative
 // values, so that every kind of call is made.
 std::unique_ptr<ChartSession> Session(char type) {
-    auto session = std::make_unique<ChartSession>();
-    ChartDocument& doc = session->doc;
-    DocumentRunState run;
-    ResetDocument(doc, run);
-    doc[slots::ChartTypeLetter] = std::string(1, type);
-    for (int a = 1; a <= kAnnotationCount; ++a)
-        doc[slots::AnnotationMode(Annotation(a))] = "4";
-    doc[slots::TitleText(Title::First)] = "Recorded once";
-    doc[slots::NoteText(1)] = "a note";
-    doc[slots::NoteX(1)] = "300";
-    doc[slots::NoteY(1)] = "30";
-    for (int k = 1; k <= 4; ++k) {
-        doc[slots::SetLabel(k)] = "Set " + std::to_string(k);
-        for (int i = 1; i <= 7; ++i)
-            doc[slots::Value(k, i)] =
-                std::to_string((i * 37 + k * 11) % 90 - (type == 'A' ? 20 : 0));
-    }
-    return session;
+    return AnnotatedSession(type, "Recorded once", 4, 7, type == 'A' ? -20 : 0);
 }
 
 TEST(DisplayListTest, RecordedOnlyAndReplayedDrawsWhatTheKernelDraws) {
