@@ -75,10 +75,7 @@ graph_and_back() {
 
     e2e_tmux send-keys -t "$E2E_PANE" Escape
     e2e_wait_stable || true
-    e2e_tmux send-keys -t "$E2E_PANE" q
-    e2e_wait_cells 3 72 "Stay"
-    e2e_tmux send-keys -t "$E2E_PANE" q
-    e2e_wait_text "RESTORED-0"
+    e2e_quit
     e2e_stop_server
 }
 

@@ -28,11 +28,7 @@ e2e_expect_cells 5 58 "Print" "View menu items"
 
 e2e_tmux send-keys -t "$E2E_PANE" Escape
 e2e_wait_stable
-e2e_tmux send-keys -t "$E2E_PANE" q
-e2e_wait_cells 3 72 "Stay"
-e2e_tmux send-keys -t "$E2E_PANE" q
-
-e2e_wait_text "RESTORED-0"
+e2e_quit
 e2e_wait_text "icanon"
 e2e_screen | grep -qx -- "icanon" || e2e_fail "the tty was left without icanon"
 [[ $(e2e_tmux display -p -t "$E2E_PANE" '#{alternate_on}') == 0 ]] ||

@@ -260,6 +260,15 @@ e2e_write_document() {
     done >"$1"
 }
 
+# e2e_quit: from the menu bar, Quit and its confirmation, until the shell
+# says the program ended with status 0.
+e2e_quit() {
+    e2e_tmux send-keys -t "$E2E_PANE" q
+    e2e_wait_cells 3 72 "Stay"
+    e2e_tmux send-keys -t "$E2E_PANE" q
+    e2e_wait_text "RESTORED-0"
+}
+
 # e2e_sigterm_and_check_restored: ends charvo with SIGTERM and checks that
 # the shell gets the terminal back in canonical mode, off the alternate screen.
 e2e_sigterm_and_check_restored() {

@@ -31,9 +31,6 @@ e2e_tmux send-keys -t "$E2E_PANE" Escape
 e2e_wait_stable
 e2e_tmux send-keys -t "$E2E_PANE" Escape
 e2e_wait_stable
-e2e_tmux send-keys -t "$E2E_PANE" q
-e2e_wait_cells 3 72 "Stay"
-e2e_tmux send-keys -t "$E2E_PANE" q
-e2e_wait_text "RESTORED-0"
+e2e_quit
 [[ $(flags) == 000 ]] || e2e_fail "the pane's mouse flags are $(flags) after Quit"
 echo "PASS"
