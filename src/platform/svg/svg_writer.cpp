@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -11,16 +12,38 @@ namespace charvo {
 
 namespace {
 
-// Coordinates to a thousandth of a pixel, without trailing zeros.
+// Coordinates to a thousandth of a pixel, without trailing zeros: as
+// thousandths in an integer, the general formatting of a double being most
+// of the time a picture takes to write.
 void Number(std::string& out, double v) {
-    char buffer[32];
-    if (std::abs(v) < 0.0005) v = 0;
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
-    if (ec != std::errc()) return;
-    while (end > buffer && end[-1] == '0')
-        --end;
-    if (end > buffer && end[-1] == '.') --end;
+    const double thousandths = std::round(v * 1000);
+    if (!(std::abs(thousandths) < 1e15)) {  // beyond any picture; or not a number
+        char buffer[32];
+        auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 0);
+        if (ec == std::errc()) out.append(buffer, end);
+        return;
+    }
+    auto n = static_cast<std::int64_t>(thousandths);
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, n / 1000).ptr;
+    if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
+        *end++ = '.';
+        for (int unit = 100; fraction != 0; unit /= 10) {
+            *end++ = static_cast<char>('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
     out.append(buffer, end);
+}
+
+void Integer(std::string& out, std::int64_t v) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 void Point(std::string& out, double x, double y) {
@@ -72,7 +95,11 @@ class SvgWriter {
             if (item.clip != clip) {
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
-                if (clip >= 0) out_ += "<g clip-path=\"url(#c" + std::to_string(clip) + ")\">\n";
+                if (clip >= 0) {
+                    out_ += "<g clip-path=\"url(#c";
+                    Integer(out_, clip);
+                    out_ += ")\">\n";
+                }
             }
             Item(item);
         }
@@ -216,9 +243,9 @@ class SvgWriter {
                 if (OnPixelEdges(item.path)) out_ += " shape-rendering=\"crispEdges\"";
                 out_ += " fill-rule=\"evenodd\" fill=\"";
                 if (item.paint.patterned) {
-                    out_ += "url(#p" +
-                            std::to_string(patterns_.at({item.paint.rows, item.paint.colour})) +
-                            ")";
+                    out_ += "url(#p";
+                    Integer(out_, patterns_.at({item.paint.rows, item.paint.colour}));
+                    out_ += ')';
                 } else {
                     Colour(item.paint.colour);
                 }
@@ -258,11 +285,11 @@ class SvgWriter {
                 out_ += "\">";
                 for (const VectorItem::Place& place : item.places) {
                     out_ += "<use xlink:href=\"#g";
-                    out_ += std::to_string(place.glyph);
+                    Integer(out_, place.glyph);
                     out_ += "\" x=\"";
-                    out_ += std::to_string(place.x);
+                    Integer(out_, place.x);
                     out_ += "\" y=\"";
-                    out_ += std::to_string(place.y);
+                    Integer(out_, place.y);
                     out_ += "\"/>";
                 }
                 out_ += "</g>\n";
