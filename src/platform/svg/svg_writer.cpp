@@ -12,33 +12,36 @@ namespace charvo {
 
 namespace {
 
-// Coordinates to a thousandth of a pixel, without trailing zeros: as
-// thousandths in an integer, the general formatting of a double being most
-// of the time a picture takes to write.
-void Number(std::string& out, double v) {
-    const double thousandths = std::round(v * 1000);
-    if (!(std::abs(thousandths) < 1e15)) {  // beyond any picture; or not a number
-        char buffer[32];
-        auto [end, ec] =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 0);
-        if (ec == std::errc()) out.append(buffer, end);
-        return;
-    }
-    auto n = static_cast<std::int64_t>(thousandths);
+// Coordinates are written as whole thousandths of a pixel: formatted as
+// integers, the general formatting of a double being most of the time a
+// picture takes to write, and relative steps taken between the rounded
+// points, so that they add up to where the absolute ones would be.
+std::int64_t Thousandths(double v) {
+    const double t = std::round(v * 1000);
+    if (!(std::abs(t) < 1e15)) return t > 0 ? std::int64_t{1'000'000'000'000'000} : 0;
+    return static_cast<std::int64_t>(t);
+}
+
+// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
+char* Digits(char* at, std::int64_t n) {
     if (n < 0) {
-        out += '-';
+        *at++ = '-';
         n = -n;
     }
-    char buffer[24];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, n / 1000).ptr;
+    if (n >= 1000 || n == 0) at = std::to_chars(at, at + 20, n / 1000).ptr;
     if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
-        *end++ = '.';
+        *at++ = '.';
         for (int unit = 100; fraction != 0; unit /= 10) {
-            *end++ = static_cast<char>('0' + fraction / unit);
+            *at++ = static_cast<char>('0' + fraction / unit);
             fraction %= unit;
         }
     }
-    out.append(buffer, end);
+    return at;
+}
+
+void Number(std::string& out, double v) {
+    char buffer[24];
+    out.append(buffer, Digits(buffer, Thousandths(v)));
 }
 
 void Integer(std::string& out, std::int64_t v) {
@@ -46,10 +49,16 @@ void Integer(std::string& out, std::int64_t v) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
+// Two numbers; a minus sign parts them without a space.
+char* Pair(char* at, std::int64_t x, std::int64_t y) {
+    at = Digits(at, x);
+    if (y >= 0) *at++ = ' ';
+    return Digits(at, y);
+}
+
 void Point(std::string& out, double x, double y) {
-    Number(out, x);
-    out += ' ';
-    Number(out, y);
+    char buffer[48];
+    out.append(buffer, Pair(buffer, Thousandths(x), Thousandths(y)));
 }
 
 void Escaped(std::string& out, std::string_view text) {
@@ -175,36 +184,65 @@ class SvgWriter {
         return true;
     }
 
+    // Where a path's pen is, in thousandths, and where its figure began.
+    struct Pen {
+        std::int64_t x = 0, y = 0, startX = 0, startY = 0;
+    };
+
+    // A step to (x, y) as `command` takes it, absolute or relative to the
+    // pen, whichever is shorter.
+    void To(Pen& pen, char command, std::int64_t x, std::int64_t y) {
+        char absolute[48], relative[48];
+        char* absoluteEnd;
+        char* relativeEnd;
+        if (command == 'H') {
+            absoluteEnd = Digits(absolute, x);
+            relativeEnd = Digits(relative, x - pen.x);
+        } else if (command == 'V') {
+            absoluteEnd = Digits(absolute, y);
+            relativeEnd = Digits(relative, y - pen.y);
+        } else {
+            absoluteEnd = Pair(absolute, x, y);
+            relativeEnd = Pair(relative, x - pen.x, y - pen.y);
+        }
+        if (relativeEnd - relative < absoluteEnd - absolute) {
+            out_ += static_cast<char>(command - 'A' + 'a');
+            out_.append(relative, relativeEnd);
+        } else {
+            out_ += command;
+            out_.append(absolute, absoluteEnd);
+        }
+        pen.x = x;
+        pen.y = y;
+    }
+
     void Path(const std::vector<PathStep>& path) {
         out_ += " d=\"";
-        double x = 0, y = 0;
+        Pen pen;
         for (const PathStep& step : path) {
+            const std::int64_t x = Thousandths(step.x), y = Thousandths(step.y);
             switch (step.kind) {
                 case PathStep::Kind::Move:
-                    out_ += 'M';
-                    Point(out_, step.x, step.y);
-                    x = step.x;
-                    y = step.y;
+                    To(pen, 'M', x, y);
+                    pen.startX = x;
+                    pen.startY = y;
                     break;
                 case PathStep::Kind::Line:
-                    if (step.y == y && step.x != x) {
-                        out_ += 'H';
-                        Number(out_, step.x);
-                    } else if (step.x == x && step.y != y) {
-                        out_ += 'V';
-                        Number(out_, step.y);
+                    if (y == pen.y && x != pen.x) {
+                        To(pen, 'H', x, y);
+                    } else if (x == pen.x && y != pen.y) {
+                        To(pen, 'V', x, y);
                     } else {
-                        out_ += 'L';
-                        Point(out_, step.x, step.y);
+                        To(pen, 'L', x, y);
                     }
-                    x = step.x;
-                    y = step.y;
                     break;
                 case PathStep::Kind::Arc:
-                    Arc(step, x, y);
+                    Arc(step, pen);
                     break;
                 case PathStep::Kind::Close:
                     out_ += 'Z';
+                    pen.x = pen.startX;
+                    pen.y = pen.startY;
                     break;
             }
         }
@@ -213,19 +251,18 @@ class SvgWriter {
 
     // An arc counter-clockwise as the screen shows it: sweep flag 0 in the
     // y-down view box; a whole turn as two halves.
-    void Arc(const PathStep& a, double& x, double& y) {
-        auto at = [&](double degrees) {
-            const double t = degrees * M_PI / 180;
-            return std::make_pair(a.x + a.rx * std::cos(t), a.y - a.ry * std::sin(t));
-        };
+    void Arc(const PathStep& a, Pen& pen) {
         auto piece = [&](double to, bool large) {
-            const auto [ex, ey] = at(to);
+            const double t = to * M_PI / 180;
             out_ += 'A';
             Point(out_, a.rx, a.ry);
             out_ += large ? " 0 1 0 " : " 0 0 0 ";
-            Point(out_, ex, ey);
-            x = ex;
-            y = ey;
+            const std::int64_t x = Thousandths(a.x + a.rx * std::cos(t));
+            const std::int64_t y = Thousandths(a.y - a.ry * std::sin(t));
+            char buffer[48];
+            out_.append(buffer, Pair(buffer, x, y));
+            pen.x = x;
+            pen.y = y;
         };
         if (a.to - a.from >= 360) {
             piece(a.from + 180, false);
