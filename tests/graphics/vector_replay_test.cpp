@@ -289,6 +289,17 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
                  g.bar(10 + 52 * p, 10, 55 + 52 * p, 300);
              }
          }},
+        {"pixels and bars over each other", 0,
+         [](GraphicsKernel& g) {
+             // Squares of one colour that overlap make one path: none may
+             // cut a hole in another.
+             for (int k = 0; k < 2; ++k)
+                 for (int x = 100; x < 140; ++x)
+                     g.putpixel(x, 100 + x % 3, 14);
+             g.setfillstyle(FillStyle::kSolid, 14);
+             g.bar(110, 95, 120, 110);
+             g.bar(115, 100, 130, 120);
+         }},
         {"3D bars", 0.01,
          [](GraphicsKernel& g) {
              g.setcolor(14);

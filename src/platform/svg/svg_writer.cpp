@@ -1,5 +1,6 @@
 #include "platform/svg/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -95,12 +96,15 @@ class SvgWriter {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"640\" height=\"350\" "
-            "viewBox=\"0 0 640 350\">\n<title>";
+            "viewBox=\"0 0 640 350\" fill-rule=\"evenodd\">\n<title>";
         Escaped(out_, p_.title);
         out_ += "</title>\n";
         Definitions();
         int clip = -1;
-        for (const VectorItem& item : p_.items) {
+        const std::vector<VectorItem>& items = p_.items;
+        for (std::size_t i = 0; i < items.size();) {
+            const VectorItem& item = items[i];
+            if (item.kind != VectorItem::Kind::Stroke || item.clip != clip) EndStrokes();
             if (item.clip != clip) {
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
@@ -110,20 +114,30 @@ class SvgWriter {
                     out_ += ")\">\n";
                 }
             }
+            if (Blocks(item)) {
+                i = BlockFills(i);
+                continue;
+            }
             Item(item);
+            ++i;
         }
+        EndStrokes();
         if (clip >= 0) out_ += "</g>\n";
         out_ += "</svg>\n";
         return std::move(out_);
     }
 
   private:
+    // As three digits where it can be, as every PC colour can.
     void Colour(std::uint8_t entry) {
         static constexpr char kHex[] = "0123456789abcdef";
         const RgbColour c = kPcColours[p_.palette[entry & 15] & 15];
+        const std::array<std::uint8_t, 3> parts = {c.r, c.g, c.b};
+        const bool shortened =
+            std::all_of(parts.begin(), parts.end(), [](auto v) { return v >> 4 == (v & 15); });
         out_ += '#';
-        for (std::uint8_t v : {c.r, c.g, c.b}) {
-            out_ += kHex[v >> 4];
+        for (std::uint8_t v : parts) {
+            if (!shortened) out_ += kHex[v >> 4];
             out_ += kHex[v & 15];
         }
     }
@@ -219,6 +233,11 @@ class SvgWriter {
     void Path(const std::vector<PathStep>& path) {
         out_ += " d=\"";
         Pen pen;
+        PathData(path, pen);
+        out_ += '"';
+    }
+
+    void PathData(const std::vector<PathStep>& path, Pen& pen) {
         for (const PathStep& step : path) {
             const std::int64_t x = Thousandths(step.x), y = Thousandths(step.y);
             switch (step.kind) {
@@ -246,7 +265,6 @@ class SvgWriter {
                     break;
             }
         }
-        out_ += '"';
     }
 
     // An arc counter-clockwise as the screen shows it: sweep flag 0 in the
@@ -273,27 +291,85 @@ class SvgWriter {
         piece(a.to, a.to - a.from > 180);
     }
 
+    void Fill(const VectorPaint& paint) {
+        out_ += " fill=\"";
+        if (paint.patterned) {
+            out_ += "url(#p";
+            Integer(out_, patterns_.at({paint.rows, paint.colour}));
+            out_ += ')';
+        } else {
+            Colour(paint.colour);
+        }
+        out_ += '"';
+    }
+
+    // Strokes one after another in a colour share a group that says it.
+    void Strokes(std::uint8_t colour) {
+        if (strokes_ == colour) return;
+        EndStrokes();
+        out_ += "<g fill=\"none\" stroke=\"";
+        Colour(colour);
+        out_ += "\">\n";
+        strokes_ = colour;
+    }
+
+    void EndStrokes() {
+        if (strokes_ < 0) return;
+        out_ += "</g>\n";
+        strokes_ = -1;
+    }
+
+    // A fill of pixel squares only, each one's corners in the same turn:
+    // several such fills together are one path whose parts may overlap,
+    // filled by the nonzero rule.
+    static bool Blocks(const VectorItem& item) {
+        using Kind = PathStep::Kind;
+        const std::vector<PathStep>& path = item.path;
+        if (item.kind != VectorItem::Kind::Fill || path.empty() || path.size() % 5 != 0)
+            return false;
+        if (!OnPixelEdges(path)) return false;
+        for (std::size_t i = 0; i < path.size(); i += 5) {
+            const PathStep* s = &path[i];
+            if (s[0].kind != Kind::Move || s[1].kind != Kind::Line || s[2].kind != Kind::Line ||
+                s[3].kind != Kind::Line || s[4].kind != Kind::Close)
+                return false;
+            if (!(s[1].x > s[0].x && s[1].y == s[0].y && s[2].x == s[1].x && s[2].y > s[1].y &&
+                  s[3].x == s[0].x && s[3].y == s[2].y))
+                return false;
+        }
+        return true;
+    }
+
+    // The block fills from `first` on in its paint and clip, as one path;
+    // returns the item after them.
+    std::size_t BlockFills(std::size_t first) {
+        const std::vector<VectorItem>& items = p_.items;
+        const VectorItem& head = items[first];
+        out_ += "<path shape-rendering=\"crispEdges\" fill-rule=\"nonzero\"";
+        Fill(head.paint);
+        out_ += " d=\"";
+        Pen pen;
+        std::size_t i = first;
+        for (; i < items.size() && items[i].paint == head.paint && items[i].clip == head.clip &&
+               Blocks(items[i]);
+             ++i)
+            PathData(items[i].path, pen);
+        out_ += "\"/>\n";
+        return i;
+    }
+
     void Item(const VectorItem& item) {
         switch (item.kind) {
             case VectorItem::Kind::Fill:
                 out_ += "<path";
                 if (OnPixelEdges(item.path)) out_ += " shape-rendering=\"crispEdges\"";
-                out_ += " fill-rule=\"evenodd\" fill=\"";
-                if (item.paint.patterned) {
-                    out_ += "url(#p";
-                    Integer(out_, patterns_.at({item.paint.rows, item.paint.colour}));
-                    out_ += ')';
-                } else {
-                    Colour(item.paint.colour);
-                }
-                out_ += '"';
+                Fill(item.paint);
                 Path(item.path);
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Stroke:
-                out_ += "<path fill=\"none\" stroke=\"";
-                Colour(item.paint.colour);
-                out_ += '"';
+                Strokes(item.paint.colour);
+                out_ += "<path";
                 if (item.width != 1) {
                     out_ += " stroke-width=\"";
                     Number(out_, item.width);
@@ -363,6 +439,7 @@ class SvgWriter {
     const VectorPicture& p_;
     std::string out_;
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>, int> patterns_;
+    int strokes_ = -1;  // the colour entry of the open group of strokes, or none
 };
 
 }  // namespace
