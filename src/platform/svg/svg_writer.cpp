@@ -154,6 +154,7 @@ class SvgWriter {
         }
         // Glyphs as pixel squares, used wherever a text has them.
         for (std::size_t i = 0; i < p_.glyphs.size(); ++i) {
+            if (p_.glyphs[i].path.empty()) continue;  // a space: placed nowhere
             out_ += "<path id=\"g" + std::to_string(i) + "\" shape-rendering=\"crispEdges\"";
             Path(p_.glyphs[i].path);
             out_ += "/>\n";
