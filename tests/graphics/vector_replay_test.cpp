@@ -197,7 +197,8 @@ TEST(VectorReplayTest, TextsAreTheirGlyphsAndTextToFind) {
         EXPECT_EQ(texts[0]->text, "Sales <&> \xC3\xBC");  // as UTF-8
         EXPECT_EQ(texts[0]->upwards, c.direction == TextDirection::kVertical);
         EXPECT_GT(texts[0]->along, texts[0]->across);
-        const std::string svg = SvgDocument(p);
+        const std::vector<std::uint8_t> bytes = SvgDocument(p);
+        const std::string svg(bytes.begin(), bytes.end());
         EXPECT_NE(svg.find("Sales &lt;&amp;&gt; \xC3\xBC</text>"), std::string::npos);
     }
 }
@@ -333,7 +334,8 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         const Drawn d(c.draw);
         const std::string svg = (dir.path() / "case.svg").string();
         const std::string png = (dir.path() / "case.png").string();
-        dir.Write("case.svg", SvgDocument(VectorReplay(d.list)));
+        const std::vector<std::uint8_t> bytes = SvgDocument(VectorReplay(d.list));
+        dir.Write("case.svg", std::string(bytes.begin(), bytes.end()));
         std::string command = "rsvg-convert -s '";
         command += (dir.path() / "crisp.css").string();
         command += "' -w 640 -h 350 -o '" + png;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/graphics_frame.h"
@@ -12,6 +14,26 @@
 namespace charvo {
 
 namespace {
+
+// The document's bytes as they are written: what the file gets, with no
+// copy to make of them at the end.
+class Bytes {
+  public:
+    void reserve(std::size_t size) { bytes_.reserve(size); }
+    Bytes& operator+=(char c) {
+        bytes_.push_back(static_cast<std::uint8_t>(c));
+        return *this;
+    }
+    Bytes& operator+=(std::string_view text) {
+        append(text.data(), text.data() + text.size());
+        return *this;
+    }
+    void append(const char* from, const char* to) { bytes_.insert(bytes_.end(), from, to); }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
 
 // Coordinates are written as whole thousandths of a pixel: formatted as
 // integers, the general formatting of a double being most of the time a
@@ -40,12 +62,12 @@ char* Digits(char* at, std::int64_t n) {
     return at;
 }
 
-void Number(std::string& out, double v) {
+void Number(Bytes& out, double v) {
     char buffer[24];
     out.append(buffer, Digits(buffer, Thousandths(v)));
 }
 
-void Integer(std::string& out, std::int64_t v) {
+void Integer(Bytes& out, std::int64_t v) {
     char buffer[24];
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
@@ -57,12 +79,12 @@ char* Pair(char* at, std::int64_t x, std::int64_t y) {
     return Digits(at, y);
 }
 
-void Point(std::string& out, double x, double y) {
+void Point(Bytes& out, double x, double y) {
     char buffer[48];
     out.append(buffer, Pair(buffer, Thousandths(x), Thousandths(y)));
 }
 
-void Escaped(std::string& out, std::string_view text) {
+void Escaped(Bytes& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
             case '&':
@@ -90,7 +112,7 @@ class SvgWriter {
   public:
     explicit SvgWriter(const VectorPicture& picture) : p_(picture) {}
 
-    std::string Write() {
+    std::vector<std::uint8_t> Write() {
         out_.reserve(16384 + p_.items.size() * 64);
         out_ +=
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -124,7 +146,7 @@ class SvgWriter {
         EndStrokes();
         if (clip >= 0) out_ += "</g>\n";
         out_ += "</svg>\n";
-        return std::move(out_);
+        return out_.Take();
     }
 
   private:
@@ -438,14 +460,14 @@ class SvgWriter {
     }
 
     const VectorPicture& p_;
-    std::string out_;
+    Bytes out_;
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>, int> patterns_;
     int strokes_ = -1;  // the colour entry of the open group of strokes, or none
 };
 
 }  // namespace
 
-std::string SvgDocument(const VectorPicture& picture) {
+std::vector<std::uint8_t> SvgDocument(const VectorPicture& picture) {
     return SvgWriter(picture).Write();
 }
 
