@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,20 +20,37 @@ namespace {
 // copy to make of them at the end.
 class Bytes {
   public:
-    void reserve(std::size_t size) { bytes_.reserve(size); }
+    void reserve(std::size_t size) { bytes_.resize(std::max(size, bytes_.size())); }
     Bytes& operator+=(char c) {
-        bytes_.push_back(static_cast<std::uint8_t>(c));
+        Room(1);
+        bytes_[used_++] = static_cast<std::uint8_t>(c);
         return *this;
     }
     Bytes& operator+=(std::string_view text) {
         append(text.data(), text.data() + text.size());
         return *this;
     }
-    void append(const char* from, const char* to) { bytes_.insert(bytes_.end(), from, to); }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+    void append(const char* from, const char* to) {
+        const auto size = static_cast<std::size_t>(to - from);
+        Room(size);
+        std::memcpy(bytes_.data() + used_, from, size);
+        used_ += size;
+    }
+    std::vector<std::uint8_t> Take() {
+        bytes_.resize(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
 
   private:
+    // The vector is all room, `used_` of it written: a small append is a
+    // copy, not the vector's general insertion.
+    void Room(std::size_t size) {
+        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+    }
+
     std::vector<std::uint8_t> bytes_;
+    std::size_t used_ = 0;
 };
 
 // Coordinates are written as whole thousandths of a pixel: formatted as
@@ -40,9 +58,9 @@ class Bytes {
 // picture takes to write, and relative steps taken between the rounded
 // points, so that they add up to where the absolute ones would be.
 std::int64_t Thousandths(double v) {
-    const double t = std::round(v * 1000);
+    const double t = v * 1000;
     if (!(std::abs(t) < 1e15)) return t > 0 ? std::int64_t{1'000'000'000'000'000} : 0;
-    return static_cast<std::int64_t>(t);
+    return static_cast<std::int64_t>(t + (t < 0 ? -0.5 : 0.5));  // half away from zero
 }
 
 // Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
