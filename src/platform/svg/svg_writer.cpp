@@ -59,7 +59,10 @@ class Bytes {
 // points, so that they add up to where the absolute ones would be.
 std::int64_t Thousandths(double v) {
     const double t = v * 1000;
-    if (!(std::abs(t) < 1e15)) return t > 0 ? std::int64_t{1'000'000'000'000'000} : 0;
+    if (!(std::abs(t) < 1e15)) {  // beyond any picture, kept on its side; or not a number
+        constexpr std::int64_t kFar = 1'000'000'000'000'000;
+        return t > 0 ? kFar : t < 0 ? -kFar : 0;
+    }
     return static_cast<std::int64_t>(t + (t < 0 ? -0.5 : 0.5));  // half away from zero
 }
 
