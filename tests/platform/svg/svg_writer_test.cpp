@@ -20,49 +20,65 @@ struct Point {
     double x, y;
 };
 
-// The points each step of every path's data ends at, in order (a close
-// goes back to where its figure began).
+// One path's data read as a renderer reads it: the point each step ends at
+// (a close goes back to where its figure began).
+class PathReader {
+  public:
+    explicit PathReader(const std::string& data) {
+        const std::regex token("[MmLlHhVvZzAa]|-?(\\d+\\.?\\d*|\\.\\d+)");
+        for (std::sregex_iterator t(data.begin(), data.end(), token), end; t != end; ++t)
+            tokens_.push_back(t->str());
+    }
+
+    void Read(std::vector<Point>& points) {
+        while (next_ < tokens_.size()) {
+            Step(tokens_[next_++][0]);
+            points.push_back({x_, y_});
+        }
+    }
+
+  private:
+    double Number() { return std::stod(tokens_.at(next_++)); }
+
+    void Step(char command) {
+        const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
+        const double fromX = relative ? x_ : 0, fromY = relative ? y_ : 0;
+        switch (std::toupper(static_cast<unsigned char>(command))) {
+            case 'Z':
+                x_ = startX_;
+                y_ = startY_;
+                return;
+            case 'H':
+                x_ = fromX + Number();
+                return;
+            case 'V':
+                y_ = fromY + Number();
+                return;
+            case 'A':
+                next_ += 5;  // radii, rotation, flags
+                break;
+            default:
+                break;
+        }
+        x_ = fromX + Number();
+        y_ = fromY + Number();
+        if (command == 'M' || command == 'm') {
+            startX_ = x_;
+            startY_ = y_;
+        }
+    }
+
+    std::vector<std::string> tokens_;
+    std::size_t next_ = 0;
+    double x_ = 0, y_ = 0, startX_ = 0, startY_ = 0;
+};
+
+// The points of every path of the document, in order.
 std::vector<Point> PointsOf(const std::string& svg) {
     std::vector<Point> points;
     const std::regex data(" d=\"([^\"]*)\"");
-    const std::regex token("[MmLlHhVvZzAa]|-?(\\d+\\.?\\d*|\\.\\d+)");
-    for (std::sregex_iterator d(svg.begin(), svg.end(), data), end; d != end; ++d) {
-        const std::string text = (*d)[1];
-        std::vector<std::string> tokens;
-        for (std::sregex_iterator t(text.begin(), text.end(), token); t != end; ++t)
-            tokens.push_back(t->str());
-        double x = 0, y = 0, startX = 0, startY = 0;
-        for (std::size_t i = 0; i < tokens.size();) {
-            const char command = tokens[i++][0];
-            const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
-            auto number = [&] { return std::stod(tokens.at(i++)); };
-            switch (std::toupper(static_cast<unsigned char>(command))) {
-                case 'Z':
-                    x = startX;
-                    y = startY;
-                    break;
-                case 'H':
-                    x = number() + (relative ? x : 0);
-                    break;
-                case 'V':
-                    y = number() + (relative ? y : 0);
-                    break;
-                case 'A':
-                    i += 5;  // radii, rotation, flags
-                    [[fallthrough]];
-                default: {
-                    const double nx = number(), ny = number();
-                    x = nx + (relative ? x : 0);
-                    y = ny + (relative ? y : 0);
-                    if (command == 'M' || command == 'm') {
-                        startX = x;
-                        startY = y;
-                    }
-                }
-            }
-            points.push_back({x, y});
-        }
-    }
+    for (std::sregex_iterator d(svg.begin(), svg.end(), data), end; d != end; ++d)
+        PathReader((*d)[1]).Read(points);
     return points;
 }
 
