@@ -51,6 +51,7 @@ class Replayer {
             return op.call == DrawCall::ScrollConsoleUp || op.call == DrawCall::FloodFill;
         });
         g_->Record(nullptr, pixels);
+        picture_.items.reserve(list.ops.size());  // about a shape a call
         for (const DrawOp& op : list.ops) {
             if (!Shapes(op)) ReplayCall(op, *g_);
             if (op.call == DrawCall::FloodFill) told_.reset();
@@ -118,6 +119,7 @@ class Replayer {
         }
         VectorItem& item = Add(VectorItem::Kind::Stroke, paint, clip);
         item.width = width;
+        item.path.reserve(solid ? 8 : 2);  // room for the next lines it takes
         return item;
     }
 
@@ -130,8 +132,10 @@ class Replayer {
                   VectorPaint paint, int clip) {
         if (x1 > x2) std::swap(x1, x2);
         if (y1 > y2) std::swap(y1, y2);
-        AddRect(Add(VectorItem::Kind::Fill, paint, clip).path, static_cast<double>(x1),
-                static_cast<double>(y1), static_cast<double>(x2 + 1), static_cast<double>(y2 + 1));
+        std::vector<PathStep>& path = Add(VectorItem::Kind::Fill, paint, clip).path;
+        path.reserve(5);
+        AddRect(path, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2 + 1),
+                static_cast<double>(y2 + 1));
     }
 
     // One pixel wide from pixel to pixel as the raster walks it: through the
@@ -206,6 +210,7 @@ class Replayer {
     }
 
     void Polygon(std::vector<PathStep>& path, const std::vector<PointType>& points) {
+        path.reserve(path.size() + points.size() + 1);
         for (std::size_t i = 0; i < points.size(); ++i)
             path.push_back({i == 0 ? Kind::Move : Kind::Line,
                             static_cast<double>(AbsX(points[i].x)) + kCentre,
@@ -399,24 +404,37 @@ class Replayer {
     }
 
     // The glyph's pixel runs from its cell's corner: the top left one, or
-    // for vertical text the bottom left one, the glyph turned to read up.
+    // for vertical text the bottom left one, the glyph turned to read up. A
+    // run the rows below repeat is one block down through them.
     int GlyphOf(std::uint8_t code, int s, bool vertical) {
         const int key = (code * 16 + s) * 2 + (vertical ? 1 : 0);
         const auto found = glyphOfKey_.find(key);
         if (found != glyphOfKey_.end()) return found->second;
         VectorGlyph glyph;
-        const auto& rows = kFont8x8[code];
+        glyph.path.reserve(5 * 16);  // more blocks than most glyphs have
+        std::array<std::uint8_t, 8> rows = kFont8x8[code];
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
                 if (!(rows[r] & (0x80 >> c))) continue;
                 int end = c;
                 while (end + 1 < 8 && (rows[r] & (0x80 >> (end + 1))))
                     ++end;
-                const int u = c * s, v = r * s, run = (end - c + 1) * s;
+                // The run's bits, and the bits either side of it, which
+                // must be clear in a row that repeats it.
+                const auto run = static_cast<std::uint8_t>((0xFF >> c) & (0xFF << (7 - end)));
+                const auto edges = static_cast<std::uint8_t>(((run << 1) | (run >> 1)) & ~run);
+                int last = r;
+                while (last + 1 < 8 && (rows[last + 1] & run) == run &&
+                       (rows[last + 1] & edges) == 0)
+                    ++last;
+                for (int k = r + 1; k <= last; ++k)
+                    rows[k] = static_cast<std::uint8_t>(rows[k] & ~run);
+                const int u = c * s, v = r * s, along = (end - c + 1) * s,
+                          down = (last - r + 1) * s;
                 if (vertical) {
-                    AddRect(glyph.path, v, -u - run, v + s, -u);
+                    AddRect(glyph.path, v, -u - along, v + down, -u);
                 } else {
-                    AddRect(glyph.path, u, v, u + run, v + s);
+                    AddRect(glyph.path, u, v, u + along, v + down);
                 }
                 c = end;
             }

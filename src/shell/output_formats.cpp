@@ -44,7 +44,7 @@ VectorPicture ChartPicture(const ChartSession& s) {
 
 std::optional<std::vector<std::uint8_t>> WriteSvg(const ChartSession& s, const OutputSettings&,
                                                   const std::string&, std::string&) {
-    return BytesOf(SvgDocument(ChartPicture(s)));
+    return SvgDocument(ChartPicture(s));
 }
 
 // On the chart's own page, or across a sheet when --paper names one.

@@ -197,7 +197,8 @@ TEST(VectorReplayTest, TextsAreTheirGlyphsAndTextToFind) {
         EXPECT_EQ(texts[0]->text, "Sales <&> \xC3\xBC");  // as UTF-8
         EXPECT_EQ(texts[0]->upwards, c.direction == TextDirection::kVertical);
         EXPECT_GT(texts[0]->along, texts[0]->across);
-        const std::string svg = SvgDocument(p);
+        const std::vector<std::uint8_t> bytes = SvgDocument(p);
+        const std::string svg(bytes.begin(), bytes.end());
         EXPECT_NE(svg.find("Sales &lt;&amp;&gt; \xC3\xBC</text>"), std::string::npos);
     }
 }
@@ -289,6 +290,17 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
                  g.bar(10 + 52 * p, 10, 55 + 52 * p, 300);
              }
          }},
+        {"pixels and bars over each other", 0,
+         [](GraphicsKernel& g) {
+             // Squares of one colour that overlap make one path: none may
+             // cut a hole in another.
+             for (int k = 0; k < 2; ++k)
+                 for (int x = 100; x < 140; ++x)
+                     g.putpixel(x, 100 + x % 3, 14);
+             g.setfillstyle(FillStyle::kSolid, 14);
+             g.bar(110, 95, 120, 110);
+             g.bar(115, 100, 130, 120);
+         }},
         {"3D bars", 0.01,
          [](GraphicsKernel& g) {
              g.setcolor(14);
@@ -322,7 +334,8 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         const Drawn d(c.draw);
         const std::string svg = (dir.path() / "case.svg").string();
         const std::string png = (dir.path() / "case.png").string();
-        dir.Write("case.svg", SvgDocument(VectorReplay(d.list)));
+        const std::vector<std::uint8_t> bytes = SvgDocument(VectorReplay(d.list));
+        dir.Write("case.svg", std::string(bytes.begin(), bytes.end()));
         std::string command = "rsvg-convert -s '";
         command += (dir.path() / "crisp.css").string();
         command += "' -w 640 -h 350 -o '" + png;

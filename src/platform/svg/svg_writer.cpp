@@ -1,8 +1,13 @@
 #include "platform/svg/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/graphics_frame.h"
@@ -11,25 +16,96 @@ namespace charvo {
 
 namespace {
 
-// Coordinates to a thousandth of a pixel, without trailing zeros.
-void Number(std::string& out, double v) {
-    char buffer[32];
-    if (std::abs(v) < 0.0005) v = 0;
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
-    if (ec != std::errc()) return;
-    while (end > buffer && end[-1] == '0')
-        --end;
-    if (end > buffer && end[-1] == '.') --end;
-    out.append(buffer, end);
+// The document's bytes as they are written: what the file gets, with no
+// copy to make of them at the end.
+class Bytes {
+  public:
+    void reserve(std::size_t size) { bytes_.resize(std::max(size, bytes_.size())); }
+    Bytes& operator+=(char c) {
+        Room(1);
+        bytes_[used_++] = static_cast<std::uint8_t>(c);
+        return *this;
+    }
+    Bytes& operator+=(std::string_view text) {
+        append(text.data(), text.data() + text.size());
+        return *this;
+    }
+    void append(const char* from, const char* to) {
+        const auto size = static_cast<std::size_t>(to - from);
+        Room(size);
+        std::memcpy(bytes_.data() + used_, from, size);
+        used_ += size;
+    }
+    std::vector<std::uint8_t> Take() {
+        bytes_.resize(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
+
+  private:
+    // The vector is all room, `used_` of it written: a small append is a
+    // copy, not the vector's general insertion.
+    void Room(std::size_t size) {
+        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t used_ = 0;
+};
+
+// Coordinates are written as whole thousandths of a pixel: formatted as
+// integers, the general formatting of a double being most of the time a
+// picture takes to write, and relative steps taken between the rounded
+// points, so that they add up to where the absolute ones would be.
+std::int64_t Thousandths(double v) {
+    const double t = v * 1000;
+    if (!(std::abs(t) < 1e15)) {  // beyond any picture, kept on its side; or not a number
+        constexpr std::int64_t kFar = 1'000'000'000'000'000;
+        return t > 0 ? kFar : t < 0 ? -kFar : 0;
+    }
+    return static_cast<std::int64_t>(t + (t < 0 ? -0.5 : 0.5));  // half away from zero
 }
 
-void Point(std::string& out, double x, double y) {
-    Number(out, x);
-    out += ' ';
-    Number(out, y);
+// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
+char* Digits(char* at, std::int64_t n) {
+    if (n < 0) {
+        *at++ = '-';
+        n = -n;
+    }
+    if (n >= 1000 || n == 0) at = std::to_chars(at, at + 20, n / 1000).ptr;
+    if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
+        *at++ = '.';
+        for (int unit = 100; fraction != 0; unit /= 10) {
+            *at++ = static_cast<char>('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+    return at;
 }
 
-void Escaped(std::string& out, std::string_view text) {
+void Number(Bytes& out, double v) {
+    char buffer[24];
+    out.append(buffer, Digits(buffer, Thousandths(v)));
+}
+
+void Integer(Bytes& out, std::int64_t v) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// Two numbers; a minus sign parts them without a space.
+char* Pair(char* at, std::int64_t x, std::int64_t y) {
+    at = Digits(at, x);
+    if (y >= 0) *at++ = ' ';
+    return Digits(at, y);
+}
+
+void Point(Bytes& out, double x, double y) {
+    char buffer[48];
+    out.append(buffer, Pair(buffer, Thousandths(x), Thousandths(y)));
+}
+
+void Escaped(Bytes& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
             case '&':
@@ -57,37 +133,54 @@ class SvgWriter {
   public:
     explicit SvgWriter(const VectorPicture& picture) : p_(picture) {}
 
-    std::string Write() {
+    std::vector<std::uint8_t> Write() {
         out_.reserve(16384 + p_.items.size() * 64);
         out_ +=
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"640\" height=\"350\" "
-            "viewBox=\"0 0 640 350\">\n<title>";
+            "viewBox=\"0 0 640 350\" fill-rule=\"evenodd\">\n<title>";
         Escaped(out_, p_.title);
         out_ += "</title>\n";
         Definitions();
         int clip = -1;
-        for (const VectorItem& item : p_.items) {
+        const std::vector<VectorItem>& items = p_.items;
+        for (std::size_t i = 0; i < items.size();) {
+            const VectorItem& item = items[i];
+            if (item.kind != VectorItem::Kind::Stroke || item.clip != clip) EndStrokes();
             if (item.clip != clip) {
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
-                if (clip >= 0) out_ += "<g clip-path=\"url(#c" + std::to_string(clip) + ")\">\n";
+                if (clip >= 0) {
+                    out_ += "<g clip-path=\"url(#c";
+                    Integer(out_, clip);
+                    out_ += ")\">\n";
+                }
+            }
+            if (Blocks(item)) {
+                i = BlockFills(i);
+                continue;
             }
             Item(item);
+            ++i;
         }
+        EndStrokes();
         if (clip >= 0) out_ += "</g>\n";
         out_ += "</svg>\n";
-        return std::move(out_);
+        return out_.Take();
     }
 
   private:
+    // As three digits where it can be, as every PC colour can.
     void Colour(std::uint8_t entry) {
         static constexpr char kHex[] = "0123456789abcdef";
         const RgbColour c = kPcColours[p_.palette[entry & 15] & 15];
+        const std::array<std::uint8_t, 3> parts = {c.r, c.g, c.b};
+        const bool shortened =
+            std::all_of(parts.begin(), parts.end(), [](auto v) { return v >> 4 == (v & 15); });
         out_ += '#';
-        for (std::uint8_t v : {c.r, c.g, c.b}) {
-            out_ += kHex[v >> 4];
+        for (std::uint8_t v : parts) {
+            if (!shortened) out_ += kHex[v >> 4];
             out_ += kHex[v & 15];
         }
     }
@@ -104,6 +197,7 @@ class SvgWriter {
         }
         // Glyphs as pixel squares, used wherever a text has them.
         for (std::size_t i = 0; i < p_.glyphs.size(); ++i) {
+            if (p_.glyphs[i].path.empty()) continue;  // a space: placed nowhere
             out_ += "<path id=\"g" + std::to_string(i) + "\" shape-rendering=\"crispEdges\"";
             Path(p_.glyphs[i].path);
             out_ += "/>\n";
@@ -148,57 +242,89 @@ class SvgWriter {
         return true;
     }
 
+    // Where a path's pen is, in thousandths, and where its figure began.
+    struct Pen {
+        std::int64_t x = 0, y = 0, startX = 0, startY = 0;
+    };
+
+    // A step to (x, y) as `command` takes it, absolute or relative to the
+    // pen, whichever is shorter.
+    void To(Pen& pen, char command, std::int64_t x, std::int64_t y) {
+        char absolute[48], relative[48];
+        char* absoluteEnd;
+        char* relativeEnd;
+        if (command == 'H') {
+            absoluteEnd = Digits(absolute, x);
+            relativeEnd = Digits(relative, x - pen.x);
+        } else if (command == 'V') {
+            absoluteEnd = Digits(absolute, y);
+            relativeEnd = Digits(relative, y - pen.y);
+        } else {
+            absoluteEnd = Pair(absolute, x, y);
+            relativeEnd = Pair(relative, x - pen.x, y - pen.y);
+        }
+        if (relativeEnd - relative < absoluteEnd - absolute) {
+            out_ += static_cast<char>(command - 'A' + 'a');
+            out_.append(relative, relativeEnd);
+        } else {
+            out_ += command;
+            out_.append(absolute, absoluteEnd);
+        }
+        pen.x = x;
+        pen.y = y;
+    }
+
     void Path(const std::vector<PathStep>& path) {
         out_ += " d=\"";
-        double x = 0, y = 0;
+        Pen pen;
+        PathData(path, pen);
+        out_ += '"';
+    }
+
+    void PathData(const std::vector<PathStep>& path, Pen& pen) {
         for (const PathStep& step : path) {
+            const std::int64_t x = Thousandths(step.x), y = Thousandths(step.y);
             switch (step.kind) {
                 case PathStep::Kind::Move:
-                    out_ += 'M';
-                    Point(out_, step.x, step.y);
-                    x = step.x;
-                    y = step.y;
+                    To(pen, 'M', x, y);
+                    pen.startX = x;
+                    pen.startY = y;
                     break;
                 case PathStep::Kind::Line:
-                    if (step.y == y && step.x != x) {
-                        out_ += 'H';
-                        Number(out_, step.x);
-                    } else if (step.x == x && step.y != y) {
-                        out_ += 'V';
-                        Number(out_, step.y);
+                    if (y == pen.y && x != pen.x) {
+                        To(pen, 'H', x, y);
+                    } else if (x == pen.x && y != pen.y) {
+                        To(pen, 'V', x, y);
                     } else {
-                        out_ += 'L';
-                        Point(out_, step.x, step.y);
+                        To(pen, 'L', x, y);
                     }
-                    x = step.x;
-                    y = step.y;
                     break;
                 case PathStep::Kind::Arc:
-                    Arc(step, x, y);
+                    Arc(step, pen);
                     break;
                 case PathStep::Kind::Close:
                     out_ += 'Z';
+                    pen.x = pen.startX;
+                    pen.y = pen.startY;
                     break;
             }
         }
-        out_ += '"';
     }
 
     // An arc counter-clockwise as the screen shows it: sweep flag 0 in the
     // y-down view box; a whole turn as two halves.
-    void Arc(const PathStep& a, double& x, double& y) {
-        auto at = [&](double degrees) {
-            const double t = degrees * M_PI / 180;
-            return std::make_pair(a.x + a.rx * std::cos(t), a.y - a.ry * std::sin(t));
-        };
+    void Arc(const PathStep& a, Pen& pen) {
         auto piece = [&](double to, bool large) {
-            const auto [ex, ey] = at(to);
+            const double t = to * M_PI / 180;
             out_ += 'A';
             Point(out_, a.rx, a.ry);
             out_ += large ? " 0 1 0 " : " 0 0 0 ";
-            Point(out_, ex, ey);
-            x = ex;
-            y = ey;
+            const std::int64_t x = Thousandths(a.x + a.rx * std::cos(t));
+            const std::int64_t y = Thousandths(a.y - a.ry * std::sin(t));
+            char buffer[48];
+            out_.append(buffer, Pair(buffer, x, y));
+            pen.x = x;
+            pen.y = y;
         };
         if (a.to - a.from >= 360) {
             piece(a.from + 180, false);
@@ -209,27 +335,85 @@ class SvgWriter {
         piece(a.to, a.to - a.from > 180);
     }
 
+    void Fill(const VectorPaint& paint) {
+        out_ += " fill=\"";
+        if (paint.patterned) {
+            out_ += "url(#p";
+            Integer(out_, patterns_.at({paint.rows, paint.colour}));
+            out_ += ')';
+        } else {
+            Colour(paint.colour);
+        }
+        out_ += '"';
+    }
+
+    // Strokes one after another in a colour share a group that says it.
+    void Strokes(std::uint8_t colour) {
+        if (strokes_ == colour) return;
+        EndStrokes();
+        out_ += "<g fill=\"none\" stroke=\"";
+        Colour(colour);
+        out_ += "\">\n";
+        strokes_ = colour;
+    }
+
+    void EndStrokes() {
+        if (strokes_ < 0) return;
+        out_ += "</g>\n";
+        strokes_ = -1;
+    }
+
+    // A fill of pixel squares only, each one's corners in the same turn:
+    // several such fills together are one path whose parts may overlap,
+    // filled by the nonzero rule.
+    static bool Blocks(const VectorItem& item) {
+        using Kind = PathStep::Kind;
+        const std::vector<PathStep>& path = item.path;
+        if (item.kind != VectorItem::Kind::Fill || path.empty() || path.size() % 5 != 0)
+            return false;
+        if (!OnPixelEdges(path)) return false;
+        for (std::size_t i = 0; i < path.size(); i += 5) {
+            const PathStep* s = &path[i];
+            if (s[0].kind != Kind::Move || s[1].kind != Kind::Line || s[2].kind != Kind::Line ||
+                s[3].kind != Kind::Line || s[4].kind != Kind::Close)
+                return false;
+            if (!(s[1].x > s[0].x && s[1].y == s[0].y && s[2].x == s[1].x && s[2].y > s[1].y &&
+                  s[3].x == s[0].x && s[3].y == s[2].y))
+                return false;
+        }
+        return true;
+    }
+
+    // The block fills from `first` on in its paint and clip, as one path;
+    // returns the item after them.
+    std::size_t BlockFills(std::size_t first) {
+        const std::vector<VectorItem>& items = p_.items;
+        const VectorItem& head = items[first];
+        out_ += "<path shape-rendering=\"crispEdges\" fill-rule=\"nonzero\"";
+        Fill(head.paint);
+        out_ += " d=\"";
+        Pen pen;
+        std::size_t i = first;
+        for (; i < items.size() && items[i].paint == head.paint && items[i].clip == head.clip &&
+               Blocks(items[i]);
+             ++i)
+            PathData(items[i].path, pen);
+        out_ += "\"/>\n";
+        return i;
+    }
+
     void Item(const VectorItem& item) {
         switch (item.kind) {
             case VectorItem::Kind::Fill:
                 out_ += "<path";
                 if (OnPixelEdges(item.path)) out_ += " shape-rendering=\"crispEdges\"";
-                out_ += " fill-rule=\"evenodd\" fill=\"";
-                if (item.paint.patterned) {
-                    out_ += "url(#p" +
-                            std::to_string(patterns_.at({item.paint.rows, item.paint.colour})) +
-                            ")";
-                } else {
-                    Colour(item.paint.colour);
-                }
-                out_ += '"';
+                Fill(item.paint);
                 Path(item.path);
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Stroke:
-                out_ += "<path fill=\"none\" stroke=\"";
-                Colour(item.paint.colour);
-                out_ += '"';
+                Strokes(item.paint.colour);
+                out_ += "<path";
                 if (item.width != 1) {
                     out_ += " stroke-width=\"";
                     Number(out_, item.width);
@@ -258,11 +442,11 @@ class SvgWriter {
                 out_ += "\">";
                 for (const VectorItem::Place& place : item.places) {
                     out_ += "<use xlink:href=\"#g";
-                    out_ += std::to_string(place.glyph);
+                    Integer(out_, place.glyph);
                     out_ += "\" x=\"";
-                    out_ += std::to_string(place.x);
+                    Integer(out_, place.x);
                     out_ += "\" y=\"";
-                    out_ += std::to_string(place.y);
+                    Integer(out_, place.y);
                     out_ += "\"/>";
                 }
                 out_ += "</g>\n";
@@ -297,13 +481,14 @@ class SvgWriter {
     }
 
     const VectorPicture& p_;
-    std::string out_;
+    Bytes out_;
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>, int> patterns_;
+    int strokes_ = -1;  // the colour entry of the open group of strokes, or none
 };
 
 }  // namespace
 
-std::string SvgDocument(const VectorPicture& picture) {
+std::vector<std::uint8_t> SvgDocument(const VectorPicture& picture) {
     return SvgWriter(picture).Write();
 }
 

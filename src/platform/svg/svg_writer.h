@@ -4,12 +4,14 @@
 // viewer finds and selects them.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #include "platform/vector_picture.h"
 
 namespace charvo {
 
-std::string SvgDocument(const VectorPicture& picture);
+// The bytes of the file.
+std::vector<std::uint8_t> SvgDocument(const VectorPicture& picture);
 
 }  // namespace charvo

@@ -1,0 +1,137 @@
+// The SVG's path data read back as a renderer reads it: every point where
+// the picture has it, however the steps are written (absolute or relative,
+// short numbers, signs that part them).
+
+#include "platform/svg/svg_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace charvo {
+namespace {
+
+using Kind = PathStep::Kind;
+
+struct Point {
+    double x, y;
+};
+
+// One path's data read as a renderer reads it: the point each step ends at
+// (a close goes back to where its figure began).
+class PathReader {
+  public:
+    explicit PathReader(const std::string& data) {
+        const std::regex token("[MmLlHhVvZzAa]|-?(\\d+\\.?\\d*|\\.\\d+)");
+        for (std::sregex_iterator t(data.begin(), data.end(), token), end; t != end; ++t)
+            tokens_.push_back(t->str());
+    }
+
+    void Read(std::vector<Point>& points) {
+        while (next_ < tokens_.size()) {
+            Step(tokens_[next_++][0]);
+            points.push_back({x_, y_});
+        }
+    }
+
+  private:
+    double Number() { return std::stod(tokens_.at(next_++)); }
+
+    void Step(char command) {
+        const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
+        const double fromX = relative ? x_ : 0, fromY = relative ? y_ : 0;
+        switch (std::toupper(static_cast<unsigned char>(command))) {
+            case 'Z':
+                x_ = startX_;
+                y_ = startY_;
+                return;
+            case 'H':
+                x_ = fromX + Number();
+                return;
+            case 'V':
+                y_ = fromY + Number();
+                return;
+            case 'A':
+                next_ += 5;  // radii, rotation, flags
+                break;
+            default:
+                break;
+        }
+        x_ = fromX + Number();
+        y_ = fromY + Number();
+        if (command == 'M' || command == 'm') {
+            startX_ = x_;
+            startY_ = y_;
+        }
+    }
+
+    std::vector<std::string> tokens_;
+    std::size_t next_ = 0;
+    double x_ = 0, y_ = 0, startX_ = 0, startY_ = 0;
+};
+
+// The points of every path of the document, in order.
+std::vector<Point> PointsOf(const std::string& svg) {
+    std::vector<Point> points;
+    const std::regex data(" d=\"([^\"]*)\"");
+    for (std::sregex_iterator d(svg.begin(), svg.end(), data), end; d != end; ++d)
+        PathReader((*d)[1]).Read(points);
+    return points;
+}
+
+TEST(SvgWriterTest, PathsEndWhereThePictureHasThem) {
+    VectorPicture picture;
+    VectorItem fill;
+    fill.kind = VectorItem::Kind::Fill;
+    std::vector<Point> expected;
+    auto step = [&](VectorItem& item, Kind kind, double x, double y) {
+        item.path.push_back({kind, x, y});
+        expected.push_back({x, y});
+    };
+    // Many small steps whose thousandths round each way, which a relative
+    // step taken from the unrounded point would let drift; left of and
+    // above the screen, across zero and far out.
+    step(fill, Kind::Move, -3.25, 0.0004);
+    for (int k = 1; k <= 300; ++k)
+        step(fill, Kind::Line, -3.25 + k / 3.0, (k % 2 == 0 ? 1 : -1) * k * 0.70711);
+    step(fill, Kind::Line, 1e4 + 0.5, -0.5);
+    step(fill, Kind::Line, 1e4 + 0.5, 349.9996);
+    fill.path.push_back({Kind::Close});
+    expected.push_back(expected[0]);
+    step(fill, Kind::Move, 0.05, 10);
+    step(fill, Kind::Line, 0.05, -0.05);
+    step(fill, Kind::Line, 639.999, -0.05);
+    fill.path.push_back({Kind::Close});
+    expected.push_back({0.05, 10});
+    // The next figure begins nearer the last point drawn than the one the
+    // close went back to.
+    step(fill, Kind::Move, 200, 100);
+    step(fill, Kind::Line, 300.5, 300.25);
+    fill.path.push_back({Kind::Close});
+    expected.push_back({200, 100});
+    step(fill, Kind::Move, 300.625, 300.375);
+    step(fill, Kind::Line, 301, 301);
+    picture.items.push_back(fill);
+    VectorItem stroke;
+    stroke.kind = VectorItem::Kind::Stroke;
+    step(stroke, Kind::Move, 100.5, 200.5);
+    step(stroke, Kind::Line, 100.5, 20.125);
+    step(stroke, Kind::Line, 99.875, 20.125);
+    step(stroke, Kind::Line, 5, 5);
+    picture.items.push_back(stroke);
+
+    const std::vector<std::uint8_t> bytes = SvgDocument(picture);
+    const std::vector<Point> read = PointsOf(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(read[i].x, expected[i].x, 0.0005 + 1e-9);
+        EXPECT_NEAR(read[i].y, expected[i].y, 0.0005 + 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace charvo
