@@ -15,17 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/peer_workload.sh
 source "$here/peer_workload.sh"
 cd "$work"
-mkdir docs
-types=(A B C D E F G H I J K L M)
-for t in "${types[@]}"; do
-    python3 "$here/bars_document.py" bars.dat "TYPE$t.CVO" "$t"
-done
-names=()
-for n in $(seq "$documents"); do
-    name=$(printf 'D%04d' "$n")
-    cp "TYPE${types[$((n % 13))]}.CVO" "docs/$name.CVO"
-    names+=("docs/$name")
-done
+peer_documents "$documents"
 
 # gnuplot's own loop: the whole script again for each chart, one process.
 cat >loop.gp <<GP
@@ -37,14 +27,6 @@ do for [i=1:$charts] {
 GP
 mkdir g
 
-elapsed_us() {  # runs the command, prints its wall time in microseconds
-    local t0 t1
-    t0=${EPOCHREALTIME/./}
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    t1=${EPOCHREALTIME/./}
-    echo $((t1 - t0))
-}
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ones=() fours=() gps=()
 for _ in $(seq "$rounds"); do
     ones+=("$(elapsed_us "$charvo" --export-png=out1/ -j1 "${names[@]}")")

@@ -16,17 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/peer_workload.sh
 source "$here/peer_workload.sh"
 cd "$work"
-mkdir docs
-types=(A B C D E F G H I J K L M)
-for t in "${types[@]}"; do
-    python3 "$here/bars_document.py" bars.dat "TYPE$t.CVO" "$t"
-done
-names=()
-for n in $(seq "$documents"); do
-    name=$(printf 'D%04d' "$n")
-    cp "TYPE${types[$((n % 13))]}.CVO" "docs/$name.CVO"
-    names+=("docs/$name")
-done
+peer_documents "$documents"
 
 # gnuplot's own loop on each terminal: the whole script again per chart.
 for terminal in svg pdf; do
@@ -41,14 +31,6 @@ GP
     mkdir "g-$terminal"
 done
 
-elapsed_us() {  # runs the command, prints its wall time in microseconds
-    local t0 t1
-    t0=${EPOCHREALTIME/./}
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    t1=${EPOCHREALTIME/./}
-    echo $((t1 - t0))
-}
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 pngs=() svgs=() pdfs=() gsvgs=() gpdfs=()
 for _ in $(seq "$rounds"); do
     pngs+=("$(elapsed_us "$charvo" --export-png=png/ -j1 "${names[@]}")")
