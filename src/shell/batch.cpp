@@ -164,16 +164,21 @@ class TranscriptUser final : public ChartUser {
 
 // A document as a batch job names it.
 struct DocumentName {
-    std::filesystem::path folder;  // where it is looked up
-    std::string file;              // NAME.CVO, as the start-up rule makes it
-    std::string stem;              // NAME, for the output's name
-    std::string shown;             // as the messages name it
+    // Where it is looked up: most documents of a batch share one folder,
+    // held once rather than copied for each of thousands.
+    std::shared_ptr<const std::filesystem::path> folder;
+    std::string file;   // NAME.CVO, as the start-up rule makes it
+    std::string stem;   // NAME, for the output's name
+    std::string shown;  // as the messages name it
 };
 
-DocumentName NameOf(const std::string& given, const std::filesystem::path& here) {
+DocumentName NameOf(const std::string& given,
+                    const std::shared_ptr<const std::filesystem::path>& here) {
     const std::filesystem::path path(given);
     DocumentName d;
-    d.folder = path.has_parent_path() ? here / path.parent_path() : here;
+    d.folder = path.has_parent_path()
+                   ? std::make_shared<const std::filesystem::path>(*here / path.parent_path())
+                   : here;
     const std::string base = path.filename().string();
     if (HasDocumentExtension(base)) {
         d.file = base;
@@ -285,7 +290,7 @@ bool LoadDocument(const DocumentName& d, ChartDocument& doc) {
     DocumentRunState run;
     ResetDocument(doc, run);
     DocumentFile file;
-    if (!FileExists(file, d.file, d.folder)) return false;
+    if (!FileExists(file, d.file, *d.folder)) return false;
     ReadDocument(file, doc, /*strict=*/false);
     return true;
 }
@@ -311,7 +316,7 @@ class DocumentJob {
         ChartSession& s = *session_;
         if (!LoadDocument(d, s.doc))
             return "cannot open " + EscapeForMessage(d.shown) + ": " +
-                   WhyUnreadable(ResolveDocumentName(d.folder, d.file));
+                   WhyUnreadable(ResolveDocumentName(*d.folder, d.file));
         const OutputFormat& format = *job_.format;
         if (format.drawsChart) {
             if (const auto problem = ChartTypeProblem(s.doc)) return *problem;
@@ -388,6 +393,7 @@ struct BatchPlan {
     // With one document its messages stand alone; with several each says whose.
     // Made before the workers start: telling a failure must not allocate.
     void MakePrefixes() {
+        prefixes.reserve(given.size());
         for (const std::string& name : given)
             prefixes.push_back(size() == 1 ? std::string() : EscapeForMessage(name) + ": ");
     }
@@ -419,9 +425,12 @@ std::optional<std::string> MakeOutputFolders(const BatchJob& job,
     return std::nullopt;
 }
 
-BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& here) {
+BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& folder) {
     BatchPlan plan;
     plan.given = job.documents;
+    plan.names.reserve(job.documents.size());
+    plan.outputs.reserve(job.documents.size());
+    const auto here = std::make_shared<const std::filesystem::path>(folder);
     for (const std::string& given : job.documents) {
         plan.names.push_back(NameOf(given, here));
         plan.outputs.push_back(OutputFor(job.target, plan.names.back(), *job.format));
