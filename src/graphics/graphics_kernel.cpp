@@ -389,12 +389,15 @@ void GraphicsKernel::ScrollConsoleUp() {
 
 GraphicsKernel::Call::Call(GraphicsKernel& kernel, DrawCall call, std::initializer_list<int> n)
     : skip(!kernel.drawPixels_), kernel_(kernel), outer_(!kernel.inCall_) {
+    if (outer_ && kernel.recording_ != nullptr) {
+        DrawOp& entry = kernel.recording_->ops.emplace_back();
+        entry.call = call;
+        std::copy(n.begin(), n.end(), entry.n.begin());
+        op = &entry;
+    }
+    // Only now: a call whose entry could not be made (out of memory) leaves
+    // the kernel out of any call, as the destructor would.
     kernel.inCall_ = true;
-    if (!outer_ || kernel.recording_ == nullptr) return;
-    DrawOp& entry = kernel.recording_->ops.emplace_back();
-    entry.call = call;
-    std::copy(n.begin(), n.end(), entry.n.begin());
-    op = &entry;
 }
 
 GraphicsKernel::Call::~Call() {

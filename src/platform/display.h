@@ -69,6 +69,7 @@ struct InputEvent {
         return InputEvent{Kind::Paste, {}, {}, std::move(t)};
     }
     bool IsKey() const { return kind == Kind::Key; }
+    bool IsMouse() const { return kind == Kind::Mouse; }
     bool operator==(const InputEvent&) const = default;
 };
 

@@ -213,11 +213,11 @@ std::string InodeIdentity(const struct stat& info) {
 
 std::string FileIdentity(const std::string& output) {
     const std::filesystem::path path = FollowLinks(output);
-    auto id = InodeIdentity;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return id(info);
+    if (::stat(path.c_str(), &info) == 0) return InodeIdentity(info);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    if (::stat(folder.c_str(), &info) == 0) return id(info) + "/" + path.filename().string();
+    if (::stat(folder.c_str(), &info) == 0)
+        return InodeIdentity(info) + "/" + path.filename().string();
     return "?" + path.lexically_normal().string();
 }
 

@@ -124,7 +124,7 @@ void WaitAnyKey(Console& con) {
     ConsolePresent(con);
     for (;;) {
         const InputEvent event = con.display->ReadInput();
-        if (event.IsKey() || event.mouse.action == MouseAction::Press) return;
+        if (event.IsKey() || (event.IsMouse() && event.mouse.action == MouseAction::Press)) return;
     }
 }
 

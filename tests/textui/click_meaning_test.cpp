@@ -79,5 +79,12 @@ TEST_F(ClickFixture, AnyPressEndsAWaitForAnyKey) {
     EXPECT_EQ(ReadKeyEvent(con), (KeyEvent{false, 'q'}));
 }
 
+// A paste is no key: the wait goes on to the next one.
+TEST_F(ClickFixture, APasteDoesNotEndAWaitForAnyKey) {
+    Script("<Paste abc>xq");
+    WaitAnyKey(con);
+    EXPECT_EQ(ReadKeyEvent(con), (KeyEvent{false, 'q'}));
+}
+
 }  // namespace
 }  // namespace charvo

@@ -5,13 +5,29 @@
 
 namespace charvo {
 
+namespace {
+
+struct Found {
+    const CairoWriters* writers = nullptr;
+    std::string error;
+};
+
+}  // namespace
+
 const CairoWriters* FindCairoWriters(std::string& error) {
-    const void* table = LoadPluginTable("charvo-cairo", "CharvoCairoWriters", error);
-    if (table == nullptr) {
-        error = "PDF pictures need cairo: " + error + "; install the package " CHARVO_PDF_PACKAGE;
-        return nullptr;
-    }
-    return static_cast<const CairoWriters*>(table);
+    // Looked for once a run (the workers of a batch among them), not again
+    // for every PDF.
+    static const Found found = [] {
+        Found f;
+        f.writers = static_cast<const CairoWriters*>(
+            LoadPluginTable("charvo-cairo", "CharvoCairoWriters", f.error));
+        if (f.writers == nullptr)
+            f.error =
+                "PDF pictures need cairo: " + f.error + "; install the package " CHARVO_PDF_PACKAGE;
+        return f;
+    }();
+    error = found.error;
+    return found.writers;
 }
 
 }  // namespace charvo

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/graphics_frame.h"
@@ -18,9 +19,14 @@ namespace {
 constexpr double kMargin = 36;  // half an inch round the chart on a sheet
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+    // No exception may leave through cairo's own frames.
+    try {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
 }
 
 struct SurfaceFree {
@@ -173,7 +179,7 @@ class PdfPainter {
     // pixel a shape touches (poppler without smoothing) then paints just
     // those pixels, and one that paints the pixels whose centres are inside
     // paints the same.
-    void InsetPath(const std::vector<PathStep>& path, double dx = 0, double dy = 0) {
+    void InsetPath(const std::vector<PathStep>& path) {
         constexpr double kHair = 1.0 / 64;
         for (std::size_t first = 0; first < path.size();) {
             std::size_t end = first + 1;
@@ -195,9 +201,9 @@ class PdfPainter {
                 if (step.kind == PathStep::Kind::Close) {
                     cairo_close_path(cr_);
                 } else if (step.kind == PathStep::Kind::Move) {
-                    cairo_move_to(cr_, dx + in(step.x, x1, x2), dy + in(step.y, y1, y2));
+                    cairo_move_to(cr_, in(step.x, x1, x2), in(step.y, y1, y2));
                 } else {
-                    cairo_line_to(cr_, dx + in(step.x, x1, x2), dy + in(step.y, y1, y2));
+                    cairo_line_to(cr_, in(step.x, x1, x2), in(step.y, y1, y2));
                 }
             }
             first = end;
