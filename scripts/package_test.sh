@@ -39,7 +39,8 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb="$work/charvo_${version}_${arch}.deb"
 window_deb="$work/charvo-window_${version}_${arch}.deb"
-for package in "$deb" "$window_deb"; do
+pdf_deb="$work/charvo-pdf_${version}_${arch}.deb"
+for package in "$deb" "$window_deb" "$pdf_deb"; do
   [ -f "$package" ] || fail "dpkg-buildpackage made no $(basename "$package")"
 done
 
@@ -109,7 +110,7 @@ message=$(pdf_print) || status=$?
 [ "$status" -ne 0 ] || fail "a PDF print without charvo-pdf succeeded"
 grep -q "install the package charvo-pdf" <<<"$message" ||
   fail "a PDF print without charvo-pdf says: $message"
-install_package charvo-pdf "$work/charvo-pdf_${version}_${arch}.deb"
+install_package charvo-pdf "$pdf_deb"
 pdf_print >/dev/null || fail "the installed charvo cannot print a picture"
 head -c 4 "$work/bar.pdf" | grep -q '%PDF' || fail "the print is no PDF"
 

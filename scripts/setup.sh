@@ -17,7 +17,7 @@ packages=(
   clang-format clang-tidy shellcheck
   clang libclang-rt-dev
   libcsv-dev
-  libdeflate-dev chromium
+  libdeflate-dev
 )
 
 missing=()

@@ -5,11 +5,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,22 +18,11 @@ namespace charvo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FilesIn;
+using test::ReadBytes;
 using test::TempDir;
 
 const std::vector<std::uint8_t> kBytes(5000, 'x');
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(OutputFolderTest, ANewNameIsWrittenWholeAndNothingElseIsLeft) {
     TempDir dir;
@@ -44,8 +30,8 @@ TEST(OutputFolderTest, ANewNameIsWrittenWholeAndNothingElseIsLeft) {
     std::string error;
     ASSERT_TRUE(folder.WriteNew("a.png", kBytes, &error)) << error;
     ASSERT_TRUE(folder.WriteNew("b.png", kBytes, &error)) << error;  // the folder stays open
-    EXPECT_EQ(Read(dir.path() / "a.png"), std::string(kBytes.begin(), kBytes.end()));
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(ReadBytes(dir.path() / "a.png"), std::string(kBytes.begin(), kBytes.end()));
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
 // Without the capability that linking a descriptor wants, the file is
@@ -63,8 +49,8 @@ TEST(OutputFolderTest, APlainUserLinksTheNewFileToo) {
     });
     if (result == test::kChildSkipped) GTEST_SKIP() << "cannot become a plain user here";
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(Read(dir.path() / "b.png").size(), kBytes.size());
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(ReadBytes(dir.path() / "b.png").size(), kBytes.size());
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
 TEST(OutputFolderTest, ANameTakenMeanwhileIsReplacedAsAnyOutput) {
@@ -77,10 +63,10 @@ TEST(OutputFolderTest, ANameTakenMeanwhileIsReplacedAsAnyOutput) {
     std::string error;
     ASSERT_TRUE(folder.WriteNew("a.png", kBytes, &error)) << error;
     ASSERT_TRUE(folder.WriteNew("link.png", kBytes, &error)) << error;
-    EXPECT_EQ(Read(dir.path() / "a.png").size(), kBytes.size());
+    EXPECT_EQ(ReadBytes(dir.path() / "a.png").size(), kBytes.size());
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.png"));
-    EXPECT_EQ(Read(dir.path() / "elsewhere/target.png").size(), kBytes.size());
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.png", "elsewhere", "link.png"}));
+    EXPECT_EQ(ReadBytes(dir.path() / "elsewhere/target.png").size(), kBytes.size());
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"a.png", "elsewhere", "link.png"}));
 }
 
 TEST(OutputFolderTest, AFailedWriteLeavesNoFile) {
@@ -98,7 +84,7 @@ TEST(OutputFolderTest, AFailedWriteLeavesNoFile) {
     });
     if (result == test::kChildSkipped) GTEST_SKIP() << "no file size limit here";
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(Names(dir.path()).empty());
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
 TEST(OutputFolderTest, AFolderGoneIsReported) {

@@ -73,10 +73,7 @@ class FrameLog : public HeadlessDisplay {
 TEST(GraphPathTest, RoomMessagesStandAtTheTopEachTimeTheChartIsDrawn) {
     // Twelve drawings of a chart whose rooms are too large: one key for the
     // message, one for the chart, each time.
-    std::string keys;
-    for (int i = 0; i < 12; ++i)
-        keys += "xx";
-    FrameLog display(ParseKeyScript(keys));
+    FrameLog display(ParseKeyScript(test::Repeat("xx", 12)));
     test::TempDir dir;
     Program p(display, dir.path());
     ResetDocument(p.doc, p.run);
