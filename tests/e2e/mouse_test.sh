@@ -9,7 +9,7 @@
 # Usage: mouse_test.sh PATH/TO/charvo
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/x11_lib.sh"
-x11_need xterm xdotool xclip python3
+x11_need xterm xdotool xclip xwd python3
 x11_start_server
 export SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
@@ -60,7 +60,17 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 cell_w=$((WIDTH / 80)) cell_h=$((HEIGHT / 25))
 # The middle of a cell, counted from 1 as the screen's columns and rows are.
 at() { echo $((($1 - 1) * cell_w + cell_w / 2)) $((($2 - 1) * cell_h + cell_h / 2)); }
-sleep 0.3
+# The program's screen is in the xterm once the menu bar and the table, both
+# blank there, differ in colour as the empty window did not. The mouse modes
+# went out before the first frame, so xterm has taken them by then and a
+# click is a report, not a selection.
+xterm_drawn() {
+    local colours
+    # shellcheck disable=SC2046
+    colours=$(x11_colours "$window" $(at 40 1) $(at 30 10)) || return 1
+    [[ ${colours% *} != "${colours#* }" ]]
+}
+x11_wait_for "the program's screen never showed in xterm" xterm_drawn
 # shellcheck disable=SC2046
 click "$window" $(at 8 1)
 x11_wait_log "mouse press 1 8 1" || x11_fail "xterm's click on ChartType reached no event"
@@ -78,6 +88,12 @@ grep "^key " "$X11_LOG" | grep -qv -e "^key 0 47$" -e "^key 0 102$" -e "^key 0 1
 echo "xterm: ChartType, Horizontal Bar chosen by clicks"
 
 # --- In the window, at scale 1: a cell is 8x14 pixels of it.
+
+# wait_colour X Y RRGGBB WHY: until the window shows the colour at pixel
+# (X, Y), the picture's own at scale 1; fails saying WHY otherwise.
+wait_colour() { x11_wait_for "$4 (pixel ($1, $2) is not $3)" shows_colour "$@"; }
+shows_colour() { [[ $(x11_colours "$window" "$1" "$2") == "$3" ]]; }
+
 start_window() {
     (cd "$X11_WORK/$1" && exec "$X11_CHARVO" --window --scale=1 SALES 2>>"$X11_WORK/stderr") &
     charvo_pid=$!
@@ -85,18 +101,25 @@ start_window() {
     window=$(timeout 10 xdotool search --sync --name '^Charvo - SALES\.CVO$' | head -1)
     [[ -n $window ]] || x11_fail "no window appeared: $(cat "$X11_WORK/stderr")"
     xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 0.3
+    wait_colour 116 77 0000AA "the Data Screen's table never showed"
 }
 pixel() { echo $((($1 - 1) * 8 + 4)) $((($2 - 1) * 14 + 7)); }
+
+# A blank of the ChartType pull-down's row "I. Pie", over the table when the
+# pull-down is closed.
+PULL_DOWN_X=200 PULL_DOWN_Y=150
+# The first blank of the table's row 4, where the cursor's magenta bar goes
+# after a 3-row paste.
+ROW_4_X=100 ROW_4_Y=119
 
 new_document window
 start_window window
 # shellcheck disable=SC2046
 click "$window" $(pixel 8 1)
-sleep 0.3
+wait_colour $PULL_DOWN_X $PULL_DOWN_Y AAAAAA "the click on ChartType opened no pull-down"
 # shellcheck disable=SC2046
 click "$window" $(pixel 10 7)
-sleep 0.3
+wait_colour $PULL_DOWN_X $PULL_DOWN_Y 0000AA "the click on the item left the pull-down open"
 save_and_quit "$window"
 wait_gone "$charvo_pid" "the window"
 [[ $(chart_type window) == E ]] || x11_fail "in the window the chart type is '$(chart_type window)', not E"
@@ -108,7 +131,7 @@ new_document pasted
 printf '%s' "$block" | xclip -selection clipboard -i 2>>"$X11_WORK/xclip.log"
 start_window pasted
 xdotool key --delay 60 Escape Escape F3 ctrl+v
-sleep 0.3
+wait_colour $ROW_4_X $ROW_4_Y AA00AA "the paste did not move the cursor to row 4"
 save_and_quit "$window"
 wait_gone "$charvo_pid" "the paste"
 new_document typed

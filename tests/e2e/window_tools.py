@@ -9,6 +9,9 @@
       times it, or larger with black around the centred picture)
   window_tools.py colour SHOT.xwd X Y
       prints the colour at picture pixel (X, Y) as RRGGBB
+  window_tools.py pixels SHOT.xwd X Y [X Y ...]
+      prints the colours at the dump's own pixels (X, Y) as RRGGBB, on one
+      line, for windows that are no picture placed in them (a terminal's)
   window_tools.py close WINDOW
       asks the window to close as a window manager's close button does
       (a WM_DELETE_WINDOW message), on the X display in DISPLAY
@@ -90,6 +93,10 @@ def main():
         scale, left, top = placement(w, h)
         x, y = int(sys.argv[3]), int(sys.argv[4])
         print('%02X%02X%02X' % rows[top + y * scale][left + x * scale])
+    elif sys.argv[1] == 'pixels':
+        w, h, rows = read_xwd(sys.argv[2])
+        places = [int(n) for n in sys.argv[3:]]
+        print(' '.join('%02X%02X%02X' % rows[y][x] for x, y in zip(places[::2], places[1::2])))
     elif sys.argv[1] == 'close':
         close_window(int(sys.argv[2]))
     else:

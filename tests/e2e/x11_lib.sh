@@ -83,6 +83,29 @@ x11_window() {
     return 1
 }
 
+# x11_colours WINDOW X Y [X Y ...]: the colours (RRGGBB, on one line) WINDOW
+# shows now at its pixels (X, Y), counted inside its border as xdotool's
+# --window positions are.
+x11_colours() {
+    local window=$1
+    shift
+    xwd -silent -nobdrs -id "$window" >"$X11_WORK/look.xwd" 2>/dev/null &&
+        python3 "$X11_HERE/window_tools.py" pixels "$X11_WORK/look.xwd" "$@"
+}
+
+# x11_wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for up to
+# 10 s, so that a test goes on once the program has reacted and not after a
+# guessed pause; fails naming WHAT when it never does.
+x11_wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    x11_fail "$what"
+}
+
 # x11_type WINDOW KEY: a real key press (XTEST) into WINDOW; without a window
 # manager the keyboard goes to the window under the pointer.
 x11_type() {
