@@ -78,14 +78,6 @@ with open(sys.argv[1], 'wb') as f:
 PY
 (cd "$WORK/doc" && "$CHARVO" --export-png="$WORK/export.png" SALES) || fail "the export failed"
 
-start_window() {
-    (cd "$WORK/doc" && exec "$CHARVO" --window --scale=2 SALES 2>>"$WORK/stderr") &
-    CHARVO_PID=$!
-    WINDOW=$(timeout 10 xdotool search --sync --name '^Charvo - SALES\.CVO$' | head -1)
-    [[ -n $WINDOW ]] || fail "no window titled \"Charvo - SALES.CVO\" appeared"
-    xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
-}
-
 shot() { xwd -silent -id "$WINDOW" >"$WORK/shot.xwd" 2>/dev/null; }
 
 # colour_at X Y: the colour the window shows at pixel (X, Y) of the picture.
@@ -107,6 +99,22 @@ wait_colour() {
 
 keys() { xdotool key --delay 80 "$@"; }
 
+# The blue of the table, inside item 1's name column, and the light grey of
+# the legend row, with the Data Screen shown.
+TABLE_X=116 TABLE_Y=77
+LEGEND_X=300 LEGEND_Y=$((23 * 14 + 1))
+
+# start_window [SCALE]: the program in a window on the document, at scale 2
+# unless told; the keys of a test go to it once it shows the Data Screen.
+start_window() {
+    (cd "$WORK/doc" && exec "$CHARVO" --window --scale="${1:-2}" SALES 2>>"$WORK/stderr") &
+    CHARVO_PID=$!
+    WINDOW=$(timeout 10 xdotool search --sync --name '^Charvo - SALES\.CVO$' | head -1)
+    [[ -n $WINDOW ]] || fail "no window titled \"Charvo - SALES.CVO\" appeared"
+    xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
+    wait_colour $TABLE_X $TABLE_Y 0000AA "the Data Screen"
+}
+
 # wait_exit WHAT: the program ends by itself within 10 s with code 0.
 wait_exit() {
     for _ in $(seq 100); do
@@ -120,14 +128,8 @@ wait_exit() {
     [[ $code == 0 ]] || fail "$1: exit code $code"
 }
 
-# The blue of the table, inside item 1's name column, and the light grey of
-# the legend row, with the Data Screen shown.
-TABLE_X=116 TABLE_Y=77
-LEGEND_X=300 LEGEND_Y=$((23 * 14 + 1))
-
 # --- Esc, the menus, View > Graph, a key, Quit > Quit.
 start_window
-wait_colour $TABLE_X $TABLE_Y 0000AA "the Data Screen"
 keys Escape Escape
 wait_colour $LEGEND_X $LEGEND_Y AAAAAA "the Data Screen's legend"
 keys slash v g
@@ -164,7 +166,8 @@ wait_exit "the second close"
 # stored as something else: Files, Save, "A€B" saves AB.CVO.
 start_window
 keys Escape f s
-sleep 0.5
+# The name is typed once the Save box is there to take it.
+wait_colour 400 105 00AAAA "the Save box"
 xdotool type --delay 80 'A€B' || fail "xdotool cannot type"
 keys Return
 for _ in $(seq 100); do
@@ -179,14 +182,10 @@ wait_exit "Quit after the save"
 # --- A scale the screen cannot hold (3 times 640x350 on 1600x1000) opens
 # the largest that fits, and says so.
 : >"$WORK/stderr"
-(cd "$WORK/doc" && exec "$CHARVO" --window --scale=3 SALES 2>>"$WORK/stderr") &
-CHARVO_PID=$!
-WINDOW=$(timeout 10 xdotool search --sync --name '^Charvo - SALES\.CVO$' | head -1)
-[[ -n $WINDOW ]] || fail "no window with --scale=3"
+start_window 3
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 [[ "${WIDTH}x${HEIGHT}" == 1280x700 ]] || fail "--scale=3 on 1600x1000 opened ${WIDTH}x${HEIGHT}"
 grep -q -- "--scale=3 does not fit the screen" "$WORK/stderr" || fail "no word about the smaller scale"
-xdotool windowfocus --sync "$WINDOW" || fail "cannot focus the window"
 keys Escape Escape slash q q
 wait_exit "Quit with the fitted scale"
 echo "PASS"
