@@ -319,11 +319,6 @@ bool FieldAt(const DocumentRunState& r, int column, int row, int& formColumn, in
     return row == kLabelRow && r.ScrollOffset == 0 && formColumn != 1;
 }
 
-void Repeat(std::vector<KeyEvent>& keys, int times, std::uint8_t less, std::uint8_t more) {
-    for (int i = 0; i < (times < 0 ? -times : times); ++i)
-        keys.push_back(KeyEvent{true, times < 0 ? less : more});
-}
-
 // The label row is one step above the first item row.
 int StepRow(int row) {
     return row == kLabelRow ? kFirstItemRow - 1 : row;
@@ -404,8 +399,8 @@ void FieldClickKeys(const DocumentRunState& run, const MouseEvent& mouse, bool s
     if (starting) keys.push_back(KeyEvent{true, Scan::F3});
     // Across first, so that the label row is only reached in a set's column;
     // both rows are on the screen, so no move scrolls.
-    Repeat(keys, formColumn - r.FormColumn, Scan::Left, Scan::Right);
-    Repeat(keys, StepRow(formRow) - StepRow(r.FormRow), Scan::Up, Scan::Down);
+    StepKeys(keys, formColumn - r.FormColumn, Scan::Left, Scan::Right);
+    StepKeys(keys, StepRow(formRow) - StepRow(r.FormRow), Scan::Up, Scan::Down);
 }
 
 void RedrawFormRows(EntryContext p) {

@@ -179,9 +179,7 @@ void LineClickKeys(const EntryForm& f, const MouseEvent& mouse, std::vector<KeyE
     const bool onLine = mouse.row > f.top && mouse.row <= f.top + f.count &&
                         mouse.column >= f.left && mouse.column < f.FieldColumn() + f.Width() + 2;
     if (!onLine) return;
-    const int lines = mouse.row - f.row;
-    for (int i = 0; i < (lines < 0 ? -lines : lines); ++i)
-        keys.push_back(KeyEvent{true, lines < 0 ? Scan::Up : Scan::Down});
+    StepKeys(keys, mouse.row - f.row, Scan::Up, Scan::Down);
 }
 
 // Returns when a key ends the form.

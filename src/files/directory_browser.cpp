@@ -328,11 +328,6 @@ void ExtendedKey(FileContext p, FileListing& list, std::uint8_t scan) {
     }
 }
 
-void Repeat(std::vector<KeyEvent>& keys, int times, std::uint8_t less, std::uint8_t more) {
-    for (int i = 0; i < (times < 0 ? -times : times); ++i)
-        keys.push_back(KeyEvent{true, times < 0 ? less : more});
-}
-
 // A press on an entry walks the highlight there (a double click chooses it
 // too); the wheel moves it up and down. Rows above the last are full, so the
 // highlight changes its slot on a full row: before going down, after going up.
@@ -350,9 +345,9 @@ void EntryClickKeys(const FileListing& list, const MouseEvent& mouse, std::vecto
     const int rows = mouse.row - list.row;
     const int index = list.HighlightIndex + 3 * rows + slot - list.slot;
     if (index < 1 || index > list.ListCount) return;
-    if (rows > 0) Repeat(keys, slot - list.slot, Scan::Left, Scan::Right);
-    Repeat(keys, rows, Scan::Up, Scan::Down);
-    if (rows <= 0) Repeat(keys, slot - list.slot, Scan::Left, Scan::Right);
+    if (rows > 0) StepKeys(keys, slot - list.slot, Scan::Left, Scan::Right);
+    StepKeys(keys, rows, Scan::Up, Scan::Down);
+    if (rows <= 0) StepKeys(keys, slot - list.slot, Scan::Left, Scan::Right);
     if (mouse.clicks >= 2) keys.push_back(KeyEvent{false, Key::Enter});
 }
 

@@ -234,6 +234,11 @@ void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
         keys.push_back(KeyEvent{true, mouse.shift ? Scan::PgDn : Scan::Down});
 }
 
+void StepKeys(std::vector<KeyEvent>& keys, int steps, std::uint8_t less, std::uint8_t more) {
+    for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+        keys.push_back(KeyEvent{true, steps < 0 ? less : more});
+}
+
 void TypedPasteKeys(std::string_view text, std::vector<KeyEvent>& keys) {
     std::size_t typed = 0;
     for (const char32_t c : DecodeUtf8(text)) {

@@ -153,6 +153,10 @@ class ClickScope {
 // Up and Down for a wheel turn, PgUp and PgDn with Shift; nothing for a press.
 void WheelKeys(const MouseEvent& mouse, std::vector<KeyEvent>& keys);
 
+// A click's walk to where it points, one arrow at a time: `steps` presses of
+// `more`, or of `less` when steps is negative, added to keys.
+void StepKeys(std::vector<KeyEvent>& keys, int steps, std::uint8_t less, std::uint8_t more);
+
 // Pasted text as it is typed: each character its code page 437 key, the
 // first line only, and no more than one past the widest field holds. A
 // character without one, or a control character, is kept as a key no field

@@ -79,6 +79,25 @@ TEST_F(ClickFixture, AnyPressEndsAWaitForAnyKey) {
     EXPECT_EQ(ReadKeyEvent(con), (KeyEvent{false, 'q'}));
 }
 
+// A walk of n steps is n arrows its way, added after what is there; none
+// for no step.
+TEST(StepKeys, PressesOneArrowPerStepInTheStepsDirection) {
+    struct Case {
+        int steps;
+        std::vector<KeyEvent> want;
+    };
+    const KeyEvent mark{false, 'm'};
+    const KeyEvent up{true, Scan::Up};
+    const KeyEvent down{true, Scan::Down};
+    const Case cases[] = {
+        {0, {mark}}, {1, {mark, down}}, {3, {mark, down, down, down}}, {-2, {mark, up, up}}};
+    for (const Case& c : cases) {
+        std::vector<KeyEvent> keys{mark};
+        StepKeys(keys, c.steps, Scan::Up, Scan::Down);
+        EXPECT_EQ(keys, c.want) << c.steps << " steps";
+    }
+}
+
 // A paste is no key: the wait goes on to the next one.
 TEST_F(ClickFixture, APasteDoesNotEndAWaitForAnyKey) {
     Script("<Paste abc>xq");
