@@ -668,8 +668,8 @@ void SdlWindowDisplay::HandleMouse(MouseAction action, int button, int x, int y,
     mouse.button = button;
     mouse.pixelX = point.x;
     mouse.pixelY = point.y;
-    mouse.column = point.x / 8 + 1;
-    mouse.row = point.y / 14 + 1;
+    mouse.column = point.x / window::kCellWidth + 1;
+    mouse.row = point.y / window::kCellHeight + 1;
     mouse.clicks = clicks >= 2 ? 2 : 1;
     mouse.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
     keys_.push_back(InputEvent::Of(mouse));
