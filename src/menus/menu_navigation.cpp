@@ -449,10 +449,9 @@ void RunInputAreaFromMenu(MenuContext p, MenuRecord& m, int area) {
         const ClickScope clicks(
             p.console,
             [&a](const MouseEvent& mouse, std::vector<KeyEvent>& keys) {
-                constexpr int kAreaHeight = 4;  // as ShowInputArea opens it
-                const bool inside = mouse.row >= a.topRow && mouse.row < a.topRow + kAreaHeight &&
-                                    mouse.column >= a.leftColumn &&
-                                    mouse.column < a.leftColumn + a.width;
+                const bool inside =
+                    mouse.row >= a.topRow && mouse.row < a.topRow + kInputAreaRows &&
+                    mouse.column >= a.leftColumn && mouse.column < a.leftColumn + a.width;
                 if (mouse.action == MouseAction::Press && !inside) keys.push_back(kEsc);
             },
             TypedPasteKeys);

@@ -358,7 +358,7 @@ void PlaceInputArea(MenuContext p, int area, const MenuRecord& m) {
         return;
     }
     a.topRow = m.topRow + m.highlightedItem;
-    if (a.topRow + 4 > p.menus.rows - 2) a.topRow = p.menus.rows - 4 - 1;
+    if (a.topRow + kInputAreaRows > p.menus.rows - 2) a.topRow = p.menus.rows - kInputAreaRows - 1;
     a.leftColumn =
         m.childSide == OpensRight ? m.leftColumn + m.width - 2 : m.leftColumn - (a.width - 2);
 }
@@ -371,7 +371,7 @@ void ShowInputArea(MenuContext p, int area, const MenuRecord& m) {
     OpenWindow(con, p.windows,
                {.row = a.topRow,
                 .column = a.leftColumn,
-                .height = 4,
+                .height = kInputAreaRows,
                 .width = a.width,
                 .attr = a.attr,
                 .frameAttr = a.frameAttr,

@@ -30,6 +30,10 @@ struct ValueBuffer {
     PString<80> text;
 };
 
+// The rows of an input area's window: its frame, the label and the prompt.
+// Placing it keeps them above the legend; a click outside them is Esc.
+constexpr int kInputAreaRows = 4;
+
 void PlaceInputArea(MenuContext p, int area, const MenuRecord& m);
 void ShowInputArea(MenuContext p, int area, const MenuRecord& m);
 // Returns with LastKey holding Enter or Esc, or with LeaveMenus or ToMainMenu set.
