@@ -89,7 +89,7 @@ int RunBatch(const charvo::CommandLine& cl) {
         return charvo::RunCsvImport(
             {*cl.importCsv, *cl.name, cl.decimal.value_or(charvo::CsvDecimal::Either)});
     charvo::BatchJob job;
-    const charvo::CommandLine::Export& output = *charvo::ExportOf(cl);
+    const charvo::CommandLine::Export& output = *cl.exported;
     job.format = output.format;
     job.documents = cl.names;
     job.target = output.target;

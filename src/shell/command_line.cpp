@@ -63,6 +63,14 @@ bool NamesEachDocument(const std::string& target) {
     return target.ends_with('/') || target.find("%n") != std::string::npos;
 }
 
+// Two of the exports, or one and the import, asked for at once.
+UsageError SeparateJobs() {
+    std::string names;
+    for (const OutputFormat& format : OutputFormats())
+        names += std::string(format.option) + ", ";
+    return UsageError(names + "and --import-csv are separate jobs");
+}
+
 // What goes with what; called once every argument is read.
 void CheckCombinations(const CommandLine& cl) {
     if (cl.keysPath && !cl.headless) throw UsageError("--keys goes with --headless");
@@ -71,19 +79,13 @@ void CheckCombinations(const CommandLine& cl) {
     if (cl.dumpPngPath && !cl.headless) throw UsageError("--dump-png goes with --headless");
     if (cl.dumpTextPngPath && !cl.headless)
         throw UsageError("--dump-text-png goes with --headless");
-    const std::size_t kinds = cl.exports.size() + (cl.importCsv ? 1 : 0);
-    if (kinds > 1) {
-        std::string names;
-        for (const OutputFormat& format : OutputFormats())
-            names += std::string(format.option) + ", ";
-        throw UsageError(names + "and --import-csv are separate jobs");
-    }
-    const bool batch = kinds == 1;
+    if (cl.exported && cl.importCsv) throw SeparateJobs();
+    const bool batch = IsBatchJob(cl);
     if (batch && cl.headless) throw UsageError("a batch job needs no --headless");
     if (batch && cl.names.empty()) throw UsageError("the document NAME is missing");
     if (cl.importCsv && cl.names.size() > 1)
         throw UsageError("--import-csv makes one document: give one NAME");
-    const CommandLine::Export* output = ExportOf(cl);
+    const std::optional<CommandLine::Export>& output = cl.exported;
     if (output && cl.names.size() > 1 && !NamesEachDocument(output->target))
         throw UsageError("several documents need a folder (OUTDIR/) or a pattern with %n");
     if (!batch && cl.names.size() > 1) throw UsageError("only one document can be opened");
@@ -116,11 +118,7 @@ AspectOption Aspect(const std::string& value) {
 }  // namespace
 
 bool IsBatchJob(const CommandLine& cl) {
-    return !cl.exports.empty() || cl.importCsv;
-}
-
-const CommandLine::Export* ExportOf(const CommandLine& cl) {
-    return cl.exports.empty() ? nullptr : &cl.exports.front();
+    return cl.exported || cl.importCsv;
 }
 
 namespace {
@@ -233,7 +231,8 @@ const OptionRow kOptionRows[] = {
 void ChooseExport(CommandLine& cl, std::string_view option, const std::string& target) {
     const OutputFormat* format = OutputFormatOfOption(option);
     if (format == nullptr) throw UsageError("no output format for " + std::string(option));
-    cl.exports.push_back({format, target});
+    if (cl.exported) throw SeparateJobs();
+    cl.exported = CommandLine::Export{format, target};
 }
 
 // One option argument (not -j) by its row.

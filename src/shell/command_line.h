@@ -33,12 +33,12 @@ struct CommandLine {
     std::optional<std::string> dumpPngPath;
     std::optional<std::string> dumpTextPngPath;  // the text screen as a picture
     std::optional<std::string> printer;          // a path, or "|COMMAND"
-    // The exports asked for, each a format and its FILE; a job has one.
+    // The export asked for, a format and its FILE: a job writes one.
     struct Export {
         const OutputFormat* format;
         std::string target;
     };
-    std::vector<Export> exports;
+    std::optional<Export> exported;
     std::optional<std::string> importCsv;  // the CSV file; NAME the document it makes
     std::optional<CsvDecimal> decimal;     // --decimal: how that file writes its numbers
     std::optional<int> jobs;               // -j N: documents drawn at once
@@ -57,8 +57,6 @@ struct CommandLine {
 
 // A batch job: one of the exports or the import.
 bool IsBatchJob(const CommandLine& cl);
-// The export a batch job writes; null for none.
-const CommandLine::Export* ExportOf(const CommandLine& cl);
 
 // Throws UsageError for an unknown option, a missing value, or options that
 // do not go together.

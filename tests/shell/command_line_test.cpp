@@ -34,6 +34,8 @@ TEST(CommandLineTest, BatchJobsTakeEveryDocument) {
         {"--print-to=x.prn", "--print-mode=1", "A", "B"},
         {"--import-csv=a.csv", "A", "B"},  // one document from one file
         {"--import-csv=a.csv", "--export-csv=b.csv", "A"},
+        {"--export-png=a.png", "--export-svg=b.svg", "A"},  // one job a run
+        {"--export-png=a.png", "--export-png=b.png", "A"},
         {"--headless", "--keys=k", "A", "B"},  // one document opens
         {"A", "B"},
         {"-j", "2", "A"},  // -j without a batch job
@@ -49,6 +51,25 @@ TEST(CommandLineTest, BatchJobsTakeEveryDocument) {
         for (const std::string& a : args)
             joined += a + " ";
         EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
+}
+
+// The second export is refused as the import beside an export is, naming
+// every job, and wherever it stands among the arguments.
+TEST(CommandLineTest, TwoJobsAreRefusedByName) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--export-pdf=a.pdf", "A", "--export-csv=b.csv"},
+        {"--export-csv=b.csv", "--import-csv=a.csv", "A"},
+    };
+    for (const auto& args : lines) {
+        try {
+            ParseCommandLine(args);
+            ADD_FAILURE() << args[0] << " " << args[1] << " " << args[2] << " was taken";
+        } catch (const UsageError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("--export-png, "), std::string::npos) << message;
+            EXPECT_TRUE(message.ends_with("and --import-csv are separate jobs")) << message;
+        }
     }
 }
 
@@ -215,9 +236,9 @@ TEST(CommandLineTest, EveryExportHasItsOption) {
         std::vector<std::string> args = {option + "=out/", "A", "B"};  // every one takes many
         if (format.asPrinted) args.emplace_back("--print-mode=1");
         const CommandLine cl = ParseCommandLine(args);
-        ASSERT_NE(ExportOf(cl), nullptr) << option;
-        EXPECT_EQ(ExportOf(cl)->format, &format) << option;
-        EXPECT_EQ(ExportOf(cl)->target, "out/");
+        ASSERT_TRUE(cl.exported) << option;
+        EXPECT_EQ(cl.exported->format, &format) << option;
+        EXPECT_EQ(cl.exported->target, "out/");
         EXPECT_NE(UsageText().find(option), std::string::npos) << option;
     }
 }
