@@ -7,13 +7,9 @@
 # weighs on all of them alike.
 # Usage: bench/batch_vs_gnuplot.sh PATH/TO/charvo [DOCUMENTS] [GNUPLOT-CHARTS]
 set -euo pipefail
-charvo=$(readlink -f "${1:?usage: $0 PATH/TO/charvo [DOCUMENTS] [GNUPLOT-CHARTS]}")
-documents=${2:-1000}
-charts=${3:-200}
-rounds=${ROUNDS:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/peer_workload.sh
-source "$here/peer_workload.sh"
+source "$here/peer_workload.sh" "$@"
 cd "$work"
 peer_documents "$documents"
 

@@ -1,7 +1,19 @@
-# Sourced by the gnuplot comparisons: finds the peer workload and gnuplot,
+# Sourced by the gnuplot comparisons with their arguments, PATH/TO/charvo
+# [DOCUMENTS] [GNUPLOT-CHARTS]: sets charvo, documents (1000 unless given),
+# charts (200) and rounds (ROUNDS, 5), finds the peer workload and gnuplot,
 # and copies the workload into a scratch folder $work (removed at exit).
 # Expects $here, the bench folder.
 # shellcheck shell=bash
+# Read first, so that a wrong command line is told before anything is made;
+# the comparisons that source this use them.
+# shellcheck disable=SC2034
+{
+    charvo=$(readlink -f "${1:?usage: $0 PATH/TO/charvo [DOCUMENTS] [GNUPLOT-CHARTS]}")
+    documents=${2:-1000}
+    charts=${3:-200}
+    rounds=${ROUNDS:-5}
+}
+
 peer=${CHARVO_PEER_DIR:-$here/../../shared/bench/peer}
 [[ -f $peer/bars.gp ]] || { echo "no peer workload at $peer" >&2; exit 2; }
 command -v gnuplot >/dev/null || { echo "gnuplot is needed (gnuplot-nox)" >&2; exit 2; }
