@@ -45,11 +45,11 @@ for package in "$deb" "$window_deb" "$pdf_deb"; do
 done
 
 # lintian does not like to run as root, and says so on stderr; its
-# findings go to stdout.
+# findings go to stdout. --fail-on makes any error or warning it shows (an
+# E: or W: line) its exit status.
 lintian --pedantic -I -E --fail-on error,warning "$work/charvo_${version}_${arch}.changes" \
   >"$work/lintian.txt" 2>"$work/lintian.err" ||
   fail "lintian: $(cat "$work/lintian.txt" "$work/lintian.err")"
-grep -E '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
 
 # Everything charvo needs, however deep, is no desktop, sound or D-Bus
 # library: those belong with charvo-window.
