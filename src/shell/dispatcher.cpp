@@ -31,35 +31,41 @@ bool Answered(const Program& p, std::uint8_t letter) {
     return p.flags.LastKey.code == letter;
 }
 
-// A Files command: each asks first, and only a "Y" means it was done.
-void FilesCommand(Program& p, MenuAction action) {
+// The Files commands: each asks first, and only a "Y" means it was done.
+void GetFile(Program& p) {
+    GetDialog(p, 1);
+    if (Answered(p, 'Y')) LeaveForMainLoop(p);
+}
+
+// A save done leaves the menus and replays the way back into them.
+void SaveFile(Program& p) {
+    SaveDialog(p);
+    if (Answered(p, 'Y')) {
+        p.flags.LeaveMenus = true;
+        p.flags.ReplayActive = true;
+    }
+}
+
+void BrowseDirectory(Program& p) {
+    DirectoryCommand(p);
+    if (Answered(p, 'Y')) LeaveForMainLoop(p);
+}
+
+void ResetFile(Program& p) {
+    ResetDialog(p);
+    CloseFrame(p.console, p.windows);
+    if (Answered(p, 'Y') || Answered(p, 'y')) {
+        ResetDocument(p.doc, p.run);
+        LeaveForMainLoop(p);
+    }
+}
+
+// A Files command's row: its dialog between two clearings of the last key.
+template <void (*Dialog)(Program&)>
+void FilesCommand(Program& p, const MenuItem&) {
     // A "Y" left from an earlier key must not read as a document loaded.
     p.flags.LastKey = kNeutralKey;
-    switch (action) {
-        case MenuAction::Get:
-            GetDialog(p, 1);
-            if (Answered(p, 'Y')) LeaveForMainLoop(p);
-            break;
-        case MenuAction::Save:
-            SaveDialog(p);
-            if (Answered(p, 'Y')) {
-                p.flags.LeaveMenus = true;
-                p.flags.ReplayActive = true;
-            }
-            break;
-        case MenuAction::Directory:
-            DirectoryCommand(p);
-            if (Answered(p, 'Y')) LeaveForMainLoop(p);
-            break;
-        default:  // Reset
-            ResetDialog(p);
-            CloseFrame(p.console, p.windows);
-            if (Answered(p, 'Y') || Answered(p, 'y')) {
-                ResetDocument(p.doc, p.run);
-                LeaveForMainLoop(p);
-            }
-            break;
-    }
+    Dialog(p);
     if (!p.flags.LeaveMenus) p.flags.LastKey = kNeutralKey;
 }
 
@@ -87,10 +93,10 @@ constexpr TopCommandRow kTopCommands[] = {
      }},
     {MenuAction::ViewData, true, [](Program& p, const MenuItem&) { SaveOrderViewer(p, p.doc); }},
     {MenuAction::Print, true, [](Program& p, const MenuItem&) { PrintDialog(p); }},
-    {MenuAction::Get, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
-    {MenuAction::Save, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
-    {MenuAction::Directory, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
-    {MenuAction::Reset, true, [](Program& p, const MenuItem& i) { FilesCommand(p, i.action); }},
+    {MenuAction::Get, true, FilesCommand<GetFile>},
+    {MenuAction::Save, true, FilesCommand<SaveFile>},
+    {MenuAction::Directory, true, FilesCommand<BrowseDirectory>},
+    {MenuAction::Reset, true, FilesCommand<ResetFile>},
     {MenuAction::Quit, false,
      [](Program& p, const MenuItem&) {
          LeaveForMainLoop(p);
