@@ -28,18 +28,6 @@
 #include "shell/main_program.h"
 #include "shell/program.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig, which cairo starts for a PDF's texts, keeps its caches until
-// the process ends, on purpose: the sanitizer build counts no leak of it,
-// and says nothing of that on stderr, where a run's messages are checked.
-extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
-    return "leak:libfontconfig.so\n";
-}
-extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-    return "print_suppressions=0";
-}
-#endif
-
 namespace {
 
 constexpr int kExitUsage = 2;

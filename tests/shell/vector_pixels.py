@@ -14,7 +14,7 @@ pdf: pdftoppm without smoothing, against --export-png: at least 97% on
 average and 84% for every document (poppler paints every pixel a shape
 touches; a fill is inset to paint its own pixels, but a slanted stroke
 covers one or two pixels a step, so charts of many dashed lines stay near
-85%); pdftotext finds every document's first title. Exits 77 (skipped) when a
+85%); pdftotext finds every document's first title, word for word. Exits 77 (skipped) when a
 renderer is missing.
 """
 
@@ -134,8 +134,9 @@ def check_pdf(args, work, names):
         texts = list(pool.map(lambda p: run(["pdftotext", "-raw", str(p), "-"]), pdfs))
     failed = False
     for pdf, text in zip(pdfs, texts):
-        title = "".join(first_title(work / (pdf.stem + ".CVO")).split())
-        if title and title not in "".join(text.split()):
+        # Word for word: a reader keeps the spaces between the words.
+        title = " ".join(first_title(work / (pdf.stem + ".CVO")).split())
+        if title and title not in " ".join(text.split()):
             print("  %s: pdftotext does not find the title %r" % (pdf.stem, title))
             failed = True
     pairs = [(str(work / "r1" / (p.stem + ".png")), str(work / "png1" / (p.stem + ".png")))

@@ -1,7 +1,8 @@
 // A vector picture as a one-page PDF, through cairo: the page the chart's
 // own size (a point a pixel), or a sheet with the chart across its width
-// between margins. The texts are there to be found and copied, under the
-// picture, which covers them.
+// between margins. The texts are there to be found and copied: a text of
+// the screen's font through its own glyphs, the others in an unseen font
+// over them; both fonts are the picture's own, none of the machine's.
 #pragma once
 
 #include <cstdint>

@@ -47,6 +47,42 @@ TEST(PdfWriterTest, ThePageIsTheChartOrTheSheet) {
     }
 }
 
+// A text of the screen's font and a text of strokes: both are in fonts of
+// the picture's own (Type 3, with the characters they stand for), and no
+// font of the machine is looked for or embedded, so the document is the
+// same on every machine.
+TEST(PdfWriterTest, TextsAreInThePicturesOwnFonts) {
+    VectorPicture p = Square();
+    p.glyphs.push_back({{{PathStep::Kind::Move, 0, 0},
+                         {PathStep::Kind::Line, 8, 0},
+                         {PathStep::Kind::Line, 8, 8},
+                         {PathStep::Kind::Line, 0, 8},
+                         {PathStep::Kind::Close}}});
+    VectorItem& glyphs = p.items.emplace_back();
+    glyphs.kind = VectorItem::Kind::Glyphs;
+    glyphs.places = {{100, 20, 0}, {116, 20, 0}};
+    VectorItem& carried = p.items.emplace_back();
+    carried.kind = VectorItem::Kind::Text;
+    carried.text = "X X";
+    carried.x = 100;
+    carried.y = 20;
+    carried.along = 24;
+    carried.across = 8;
+    VectorItem& stroked = p.items.emplace_back();
+    stroked.kind = VectorItem::Kind::Text;
+    stroked.text = "Sales";
+    stroked.x = 200;
+    stroked.y = 40;
+    stroked.along = 60;
+    stroked.across = 14;
+    const std::vector<std::uint8_t> pdf = PdfDocument(p);
+    const std::string text(pdf.begin(), pdf.end());
+    EXPECT_NE(text.find("/Subtype /Type3"), std::string::npos);
+    EXPECT_NE(text.find("/ToUnicode"), std::string::npos);
+    for (const char* machine : {"/FontFile", "/TrueType", "/Type1", "/CIDFontType"})
+        EXPECT_EQ(text.find(machine), std::string::npos) << machine;
+}
+
 TEST(PdfWriterTest, TheSamePictureGivesTheSameBytes) {
     EXPECT_EQ(PdfDocument(Square()), PdfDocument(Square()));
 }
