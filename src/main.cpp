@@ -96,7 +96,11 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.settings.printMode = cl.printMode.value_or('1');
     job.settings.leftMargin = cl.leftMargin;
     job.settings.topMargin = cl.topMargin;
-    job.settings.paper = cl.paper.value_or(charvo::LocalePaperSize());
+    // Only a print's picture is on a sheet of the locale's paper, and
+    // asking the locale reads its files: the other formats skip that.
+    job.settings.paper = cl.paper                     ? *cl.paper
+                         : output.format->asPrinted ? charvo::LocalePaperSize()
+                                                    : charvo::PaperSize::A4;
     job.settings.sheet = cl.paper;
     job.settings.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);
