@@ -111,7 +111,7 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.settings.topMargin = cl.topMargin;
     // Only a print's picture is on a sheet of the locale's paper, and
     // asking the locale reads its files: the other formats skip that.
-    job.settings.paper = cl.paper                     ? *cl.paper
+    job.settings.paper = cl.paper                   ? *cl.paper
                          : output.format->asPrinted ? charvo::LocalePaperSize()
                                                     : charvo::PaperSize::A4;
     job.settings.sheet = cl.paper;
