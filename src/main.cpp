@@ -1,4 +1,6 @@
 // charvo: start-up on the chosen display, and the exit codes.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +74,18 @@ std::optional<charvo::StartPlace> PlaceOf(const charvo::CommandLine& cl, std::st
     return charvo::PlaceOf(cl.name, charvo::CurrentFolder().value_or(""), error);
 }
 
+// A batch job is short: the large blocks it frees (a frame, the PNG
+// encoder's tables) stay with the process for the next document instead of
+// being unmapped at once, which costs more than the exit does for them.
+void KeepFreedBlocks() {
+    constexpr int kLargestHeapBlock = 4 << 20;  // a PNG's rows up to --scale=5
+    constexpr int kKeptAtTop = 16 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptAtTop);
+}
+
 int RunBatch(const charvo::CommandLine& cl) {
+    KeepFreedBlocks();
     if (cl.importCsv)
         return charvo::RunCsvImport(
             {*cl.importCsv, *cl.name, cl.decimal.value_or(charvo::CsvDecimal::Either)});
@@ -84,7 +97,11 @@ int RunBatch(const charvo::CommandLine& cl) {
     job.settings.printMode = cl.printMode.value_or('1');
     job.settings.leftMargin = cl.leftMargin;
     job.settings.topMargin = cl.topMargin;
-    job.settings.paper = cl.paper.value_or(charvo::LocalePaperSize());
+    // Only a print's picture is on a sheet of the locale's paper, and
+    // asking the locale reads its files: the other formats skip that.
+    job.settings.paper = cl.paper                   ? *cl.paper
+                         : output.format->asPrinted ? charvo::LocalePaperSize()
+                                                    : charvo::PaperSize::A4;
     job.settings.sheet = cl.paper;
     job.settings.scale = cl.scale.value_or(1);
     job.jobs = cl.jobs.value_or(0);

@@ -487,9 +487,12 @@ void RefuseClashes(BatchPlan& plan) {
 // fails, never the process.
 void RunWorkers(const BatchJob& job, BatchPlan& plan, Reporter& reporter) {
     const std::size_t count = plan.size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers =
-        std::min<std::size_t>(count, job.jobs > 0 ? static_cast<std::size_t>(job.jobs) : cores);
+    // The cores are counted (a file read) only when there is more than
+    // one document to share among them.
+    const std::size_t wanted = job.jobs > 0 ? static_cast<std::size_t>(job.jobs)
+                               : count > 1  ? std::max(1u, std::thread::hardware_concurrency())
+                                            : 1;
+    const std::size_t workers = std::min<std::size_t>(count, wanted);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         try {

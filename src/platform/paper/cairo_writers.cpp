@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "platform/deferred_start.h"
+
 namespace charvo {
 
 namespace {
@@ -43,6 +45,7 @@ cairo_surface_t* GridImage(const PaperPage& page) {
 // Each page the size of its sheet, the grid laid on it where the printer
 // put it, every dot a sharp rectangle of its own resolution.
 std::vector<std::uint8_t> PdfOf(std::span<const PaperPage> pages) {
+    StartDeferredLibraries();
     std::vector<std::uint8_t> out;
     const SheetInches first = SheetOf(pages.front().paper);
     cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(

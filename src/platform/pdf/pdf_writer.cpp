@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/deferred_start.h"
 #include "platform/graphics_frame.h"
 
 namespace charvo {
@@ -445,6 +446,7 @@ class PdfPainter {
 }  // namespace
 
 std::vector<std::uint8_t> PdfDocument(const VectorPicture& picture, std::optional<PdfSheet> sheet) {
+    StartDeferredLibraries();
     const double width = sheet ? sheet->width : VectorPicture::kWidth;
     const double height = sheet ? sheet->height : VectorPicture::kHeight;
     std::vector<std::uint8_t> bytes;

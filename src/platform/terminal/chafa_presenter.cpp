@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/deferred_start.h"
 #include "platform/display.h"
 #include "platform/png/png_encoder.h"
 #include "platform/terminal/kitty_image.h"
@@ -182,6 +183,7 @@ ChafaCanvas* ChafaPresenter::Impl::SymbolCanvas(SymbolColours colours) {
 
 ChafaPresenter::ChafaPresenter(const std::vector<std::string>& environment)
     : impl_(std::make_unique<Impl>()) {
+    StartDeferredLibraries();
     // The pictures are small; worker threads would only share the process
     // with the terminal's signal handling.
     chafa_set_n_threads(1);
@@ -274,6 +276,7 @@ std::array<RgbColour, 16> ChafaPresenter::Impl::EntryColours(const GraphicsFrame
 }
 
 ChartOutput ListedChartOutput(const std::vector<std::string>& environment) {
+    StartDeferredLibraries();
     ChafaTermInfo* term = DetectTerminal(environment);
     const ChartOutput listed = ListedOutput(term);
     chafa_term_info_unref(term);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -467,6 +468,7 @@ class TerminalDisplay : public Display {
     void PlaceCursor();
     void HideCursorForChart();
     terminal::ChartPresenter& Presenter();
+    terminal::ChartOutput ChosenOutput();
     void DrawChart();
     void DrawSymbols();
     void DrawImage();
@@ -507,7 +509,12 @@ class TerminalDisplay : public Display {
     // the terminal in a state ncurses does not know (imageOnScreen_).
     std::vector<std::string> environment_;
     bool resizeAsked_ = false;  // the terminal was asked once to be 80x25
-    terminal::ChartOutput chartOutput_ = terminal::ChartOutput::Symbols;
+    // How charts are shown, chosen from what was asked at start when the
+    // first one is (ChosenOutput): the choice may look the terminal's type
+    // up in libchafa's list, which a run that shows no chart never loads.
+    TerminalGraphics graphics_ = TerminalGraphics::Auto;
+    bool asked_ = false;
+    std::optional<terminal::ChartOutput> chartOutput_;
     terminal::SymbolColours symbolColours_ = terminal::SymbolColours::SixteenOnEight;
     bool brightBackgrounds_ = false;
     std::unique_ptr<terminal::ChartPresenter> presenter_;
@@ -623,8 +630,19 @@ void TerminalDisplay::AskTerminal(TerminalGraphics graphics) {
         TakeTypedKeys(outcome.typed);
         log_.Line(DescribeAnswers(outcome));
     }
-    chartOutput_ = terminal::ChooseChartOutput(graphics, environment_, ask ? &answers_ : nullptr);
-    log_.Line(std::string("output ") + OutputName(chartOutput_));
+    graphics_ = graphics;
+    asked_ = ask;
+    // A logged run says its choice right after the exchange.
+    if (log_.Enabled()) ChosenOutput();
+}
+
+terminal::ChartOutput TerminalDisplay::ChosenOutput() {
+    if (!chartOutput_) {
+        chartOutput_ =
+            terminal::ChooseChartOutput(graphics_, environment_, asked_ ? &answers_ : nullptr);
+        log_.Line(std::string("output ") + OutputName(*chartOutput_));
+    }
+    return *chartOutput_;
 }
 
 // Keys typed while the answers were awaited come first, in their order.
@@ -797,7 +815,7 @@ void TerminalDisplay::HideCursorForChart() {
 
 void TerminalDisplay::DrawChart() {
     ForgetImage();
-    if (chartOutput_ == terminal::ChartOutput::Symbols) {
+    if (ChosenOutput() == terminal::ChartOutput::Symbols) {
         DrawSymbols();
     } else {
         DrawImage();
@@ -832,7 +850,7 @@ void TerminalDisplay::DrawSymbols() {
 // from the top-left cell.
 void TerminalDisplay::DrawImage() {
     const terminal::ImageRoom room = RoomForImage();
-    const std::string image = Presenter().Image(*frame_, chartOutput_, room);
+    const std::string image = Presenter().Image(*frame_, ChosenOutput(), room);
     werase(stdscr);
     drawnValid_ = false;
     HideCursorForChart();
@@ -852,11 +870,11 @@ void TerminalDisplay::DrawImage() {
     WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
     imageOnScreen_ = true;
     if (log_.Enabled()) {
-        const terminal::ImageGeometry geometry = terminal::ImageGeometryFor(chartOutput_, room);
-        std::string line = std::string("image ") + OutputName(chartOutput_) + " " +
+        const terminal::ImageGeometry geometry = terminal::ImageGeometryFor(ChosenOutput(), room);
+        std::string line = std::string("image ") + OutputName(ChosenOutput()) + " " +
                            Size({geometry.width, geometry.height}) +
                            " bytes=" + std::to_string(image.size());
-        if (chartOutput_ == terminal::ChartOutput::Kitty) {
+        if (ChosenOutput() == terminal::ChartOutput::Kitty) {
             line += " png=" + std::to_string(EncodePng(*frame_).size());
         }
         log_.Line(line);
@@ -884,7 +902,7 @@ terminal::ImageRoom TerminalDisplay::RoomForImage() const {
 // clears and repaints all at its next refresh.
 void TerminalDisplay::ForgetImage() {
     if (!imageOnScreen_) return;
-    const std::string removal = terminal::ChafaPresenter::ImageRemoval(chartOutput_);
+    const std::string removal = terminal::ChafaPresenter::ImageRemoval(ChosenOutput());
     WriteAll(STDOUT_FILENO, removal.data(), removal.size());
     clearok(curscr, TRUE);
     imageOnScreen_ = false;
