@@ -42,18 +42,18 @@ std::pair<double, double> Sweep(int from, int to) {
 
 class Replayer {
   public:
-    Replayer() : g_(std::make_unique<GraphicsKernel>()) {}
+    explicit Replayer(const DisplayList& list)
+        : list_(list), g_(std::make_unique<GraphicsKernel>()) {}
 
-    VectorPicture Run(const DisplayList& list) {
-        // The settings are all the shapes need; the pixels only a fill
-        // nobody described does, to be traced, and the console's scroll.
-        const bool pixels = std::any_of(list.ops.begin(), list.ops.end(), [](const DrawOp& op) {
-            return op.call == DrawCall::ScrollConsoleUp || op.call == DrawCall::FloodFill;
-        });
-        g_->Record(nullptr, pixels);
-        picture_.items.reserve(list.ops.size());  // about a shape a call
-        for (const DrawOp& op : list.ops) {
-            if (!Shapes(op)) ReplayCall(op, *g_);
+    VectorPicture Run() {
+        // The settings are all the shapes need: the pixels are drawn only
+        // as far as a flood fill or the console's scroll asks for them.
+        g_->Record(nullptr, false);
+        picture_.items.reserve(list_.ops.size());  // about a shape a call
+        for (next_ = 0; next_ < list_.ops.size(); ++next_) {
+            const DrawOp& op = list_.ops[next_];
+            MakeShapes(op);
+            ReplayCall(op, *g_);
             if (op.call == DrawCall::FloodFill) told_.reset();
         }
         picture_.palette = g_->frame().palette;
@@ -296,11 +296,33 @@ class Replayer {
         picture_.items.push_back(std::move(outline));
     }
 
+    // The pixels as the calls before this one leave them. The kernel that
+    // draws them is made when first asked for and catches up from where it
+    // was left, so that the calls after the last one that asks (a chart's
+    // closing texts, most of a pie) are never drawn as pixels.
+    GraphicsKernel& Raster() {
+        if (!raster_) {
+            raster_ = std::make_unique<GraphicsKernel>();
+            raster_->Record(nullptr, true);
+        }
+        for (; rastered_ < next_; ++rastered_)
+            ReplayCall(list_.ops[rastered_], *raster_);
+        return *raster_;
+    }
+
+    // This call on the raster now, what it changes returned in `before`.
+    GraphicsKernel& RasterThis(GraphicsFrame& before) {
+        GraphicsKernel& raster = Raster();
+        before = raster.frame();
+        ReplayCall(list_.ops[next_], raster);
+        ++rastered_;
+        return raster;
+    }
+
     // A fill nobody described: the pixels it changes, row runs per colour.
-    void TraceCall(const DrawOp& op) {
-        const GraphicsFrame before = g_->frame();
-        ReplayCall(op, *g_);
-        TracePixels(before, g_->frame());
+    void TraceCall() {
+        auto before = std::make_unique<GraphicsFrame>();
+        TracePixels(*before, RasterThis(*before).frame());
     }
 
     void TracePixels(const GraphicsFrame& before, const GraphicsFrame& after) {
@@ -488,12 +510,12 @@ class Replayer {
         const std::int64_t x = AbsX(n[0]), y = AbsY(n[1]);
         const bool inside = v.clip ? x >= v.left && x <= v.right && y >= v.top && y <= v.bottom
                                    : x >= 0 && x <= g_->getmaxx() && y >= 0 && y <= g_->getmaxy();
-        if (!inside || g_->getpixel(n[0], n[1]) == (n[2] & 15)) {
-            told_.reset();  // fills nothing
-            return;
+        if (!inside || Raster().getpixel(n[0], n[1]) == (n[2] & 15)) return;  // fills nothing
+        if (told_) {
+            FloodTold(n[2]);
+        } else {
+            TraceCall();
         }
-        if (told_) FloodTold(n[2]);
-        fills_ = true;
     }
 
     void Curve(const DrawOp& op) {
@@ -523,20 +545,8 @@ class Replayer {
     }
 
     // The shapes of a call, made from the settings as they are before it.
-    // True when the call has been replayed on the shadow kernel already.
-    bool Shapes(const DrawOp& op) {
-        MakeShapes(op);
-        if (op.call == DrawCall::ScrollConsoleUp) return true;
-        if (op.call == DrawCall::FloodFill && !told_ && fills_) {
-            TraceCall(op);
-            return true;
-        }
-        return false;
-    }
-
     void MakeShapes(const DrawOp& op) {
         const std::array<int, 6>& n = op.n;
-        fills_ = false;
         switch (op.call) {
             case DrawCall::InitGraph:
             case DrawCall::ClearDevice:
@@ -588,11 +598,11 @@ class Replayer {
                 return ConsoleGlyph(op);
             case DrawCall::ScrollConsoleUp: {
                 // Everything moves: the picture becomes the frame's pixels.
-                ReplayCall(op, *g_);
-                picture_.items.clear();
                 auto blank = std::make_unique<GraphicsFrame>();
+                const GraphicsFrame& after = RasterThis(*blank).frame();
+                picture_.items.clear();
                 blank->pixels.fill(0xFF);  // no entry: every pixel differs
-                TracePixels(*blank, g_->frame());
+                TracePixels(*blank, after);
                 return;
             }
             case DrawCall::OutlinedPolygon:
@@ -606,10 +616,13 @@ class Replayer {
         }
     }
 
-    std::unique_ptr<GraphicsKernel> g_;  // the settings as the calls leave them
+    const DisplayList& list_;
+    std::size_t next_ = 0;                    // the call being made shapes of
+    std::unique_ptr<GraphicsKernel> g_;       // the settings as the calls before it leave them
+    std::unique_ptr<GraphicsKernel> raster_;  // the pixels, once asked for
+    std::size_t rastered_ = 0;                // the calls it has drawn
     VectorPicture picture_;
     std::optional<Told> told_;
-    bool fills_ = false;             // the flood fill looked at fills something
     std::map<int, int> glyphOfKey_;  // (code, size, direction) -> its glyph
     std::vector<StrokeSegment> strokes_;
     std::vector<GraphicsKernel::TextBlock> blocks_;
@@ -618,7 +631,7 @@ class Replayer {
 }  // namespace
 
 VectorPicture VectorReplay(const DisplayList& list) {
-    return Replayer().Run(list);
+    return Replayer(list).Run();
 }
 
 }  // namespace charvo

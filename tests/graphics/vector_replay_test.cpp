@@ -229,6 +229,74 @@ TEST(VectorReplayTest, FloodFillsFillTheToldShapeOrTheirPixels) {
     EXPECT_EQ(runs, 29u);
 }
 
+// Whether a fill fills, and what an untold one fills, depends on every pixel
+// drawn before it, earlier fills too: the fills of colour 6 the picture has
+// and the rows they cover.
+TEST(VectorReplayTest, FloodFillsSeeEverythingDrawnBeforeThem) {
+    const PointType box[] = {{10, 10}, {60, 10}, {60, 40}, {10, 40}};
+    auto outline = [&](GraphicsKernel& g) {
+        g.setcolor(2);
+        g.rectangle(10, 10, 60, 40);
+    };
+    struct Case {
+        const char* name;
+        Draw draw;
+        std::size_t toldFills;  // polygons filled in colour 6
+        std::size_t rows;       // traced runs in colour 6
+    } cases[] = {
+        {"seed clear",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+         },
+         1, 0},
+        {"seed on a pixel drawn before",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.putpixel(30, 30, 2);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+         },
+         0, 0},
+        {"seed in an earlier fill of the border's colour",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 2);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(20, 20, 2);
+         },
+         0, 0},
+        {"untold, stopped by a line drawn after an earlier fill",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 5);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+             g.line(10, 25, 60, 25);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.floodfill(30, 15, 2);  // rows 11 to 24
+         },
+         0, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VectorPicture p = VectorReplay(Drawn(c.draw).list);
+        std::size_t told = 0, rows = 0;
+        for (const VectorItem& item : p.items) {
+            if (item.kind != VectorItem::Kind::Fill || item.paint != VectorPaint{6}) continue;
+            (item.path.size() == 5 && item.path[0].x != std::floor(item.path[0].x) ? told : rows)++;
+        }
+        EXPECT_EQ(told, c.toldFills);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 // --- Through a real renderer -------------------------------------------------
 
 struct Rgb {
