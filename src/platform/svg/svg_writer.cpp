@@ -1,6 +1,7 @@
 #include "platform/svg/svg_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,8 +23,8 @@ class Bytes {
   public:
     void reserve(std::size_t size) { bytes_.resize(std::max(size, bytes_.size())); }
     Bytes& operator+=(char c) {
-        Room(1);
-        bytes_[used_++] = static_cast<std::uint8_t>(c);
+        *Room(1) = c;
+        ++used_;
         return *this;
     }
     Bytes& operator+=(std::string_view text) {
@@ -32,9 +33,17 @@ class Bytes {
     }
     void append(const char* from, const char* to) {
         const auto size = static_cast<std::size_t>(to - from);
-        Room(size);
-        std::memcpy(bytes_.data() + used_, from, size);
+        std::memcpy(Room(size), from, size);
         used_ += size;
+    }
+    // Room for `size` bytes written in place, up to the end that Wrote
+    // is given: a number goes straight where it belongs.
+    char* Room(std::size_t size) {
+        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        return reinterpret_cast<char*>(bytes_.data()) + used_;
+    }
+    void Wrote(const char* end) {
+        used_ = static_cast<std::size_t>(end - reinterpret_cast<const char*>(bytes_.data()));
     }
     std::vector<std::uint8_t> Take() {
         bytes_.resize(used_);
@@ -45,13 +54,13 @@ class Bytes {
   private:
     // The vector is all room, `used_` of it written: a small append is a
     // copy, not the vector's general insertion.
-    void Room(std::size_t size) {
-        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
-    }
-
     std::vector<std::uint8_t> bytes_;
     std::size_t used_ = 0;
 };
+
+// The most a number, or two, take as written here.
+constexpr std::size_t kNumberRoom = 24;
+constexpr std::size_t kPairRoom = 2 * kNumberRoom;
 
 // Coordinates are written as whole thousandths of a pixel: formatted as
 // integers, the general formatting of a double being most of the time a
@@ -66,31 +75,88 @@ std::int64_t Thousandths(double v) {
     return static_cast<std::int64_t>(t + (t < 0 ? -0.5 : 0.5));  // half away from zero
 }
 
-// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
-char* Digits(char* at, std::int64_t n) {
-    if (n < 0) {
-        *at++ = '-';
-        n = -n;
+// The digits of the numbers a picture is mostly made of, counted and
+// written by table: whole pixels below 1000 ("0" to "999") and thousandths
+// (".001" to ".999", none for 0), four bytes copied and the size added.
+struct Written {
+    std::array<char, 4> text;
+    std::uint8_t size;
+};
+
+constexpr std::array<Written, 1000> WholeTable() {
+    std::array<Written, 1000> table{};
+    for (int n = 0; n < 1000; ++n) {
+        Written& w = table[n];
+        if (n >= 100) w.text[w.size++] = static_cast<char>('0' + n / 100);
+        if (n >= 10) w.text[w.size++] = static_cast<char>('0' + n / 10 % 10);
+        w.text[w.size++] = static_cast<char>('0' + n % 10);
     }
-    if (n >= 1000 || n == 0) at = std::to_chars(at, at + 20, n / 1000).ptr;
-    if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
-        *at++ = '.';
-        for (int unit = 100; fraction != 0; unit /= 10) {
-            *at++ = static_cast<char>('0' + fraction / unit);
-            fraction %= unit;
+    return table;
+}
+
+// Without trailing zeros: 500 is ".5", 250 ".25".
+constexpr std::array<Written, 1000> FractionTable() {
+    std::array<Written, 1000> table{};
+    for (int n = 1; n < 1000; ++n) {
+        Written& w = table[n];
+        w.text[w.size++] = '.';
+        for (int rest = n, unit = 100; rest != 0; unit /= 10) {
+            w.text[w.size++] = static_cast<char>('0' + rest / unit);
+            rest %= unit;
         }
     }
-    return at;
+    return table;
+}
+
+constexpr std::array<Written, 1000> kWholes = WholeTable();
+constexpr std::array<Written, 1000> kFractions = FractionTable();
+
+// Thousandths that are not below a million pixels either way are written
+// whole by the library (they are no real picture's).
+constexpr std::uint64_t kTabled = 1'000'000;
+
+std::uint64_t Magnitude(std::int64_t n) {
+    return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+}
+
+// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
+char* Digits(char* at, std::int64_t n) {
+    if (n < 0) *at++ = '-';
+    const std::uint64_t u = Magnitude(n);
+    const auto fraction = static_cast<std::size_t>(u % 1000);
+    if (u >= kTabled) {
+        at = std::to_chars(at, at + 20, u / 1000).ptr;
+    } else if (u >= 1000 || fraction == 0) {
+        const Written& whole = kWholes[u / 1000];
+        std::memcpy(at, whole.text.data(), 4);
+        at += whole.size;
+    }
+    const Written& part = kFractions[fraction];
+    std::memcpy(at, part.text.data(), 4);
+    return at + part.size;
+}
+
+// What Digits writes for n, counted without writing it.
+int DigitsSize(std::int64_t n) {
+    const std::uint64_t u = Magnitude(n);
+    const auto fraction = static_cast<std::size_t>(u % 1000);
+    int size = (n < 0 ? 1 : 0) + kFractions[fraction].size;
+    if (u >= kTabled) {
+        char digits[20];
+        size += static_cast<int>(std::to_chars(digits, digits + 20, u / 1000).ptr - digits);
+    } else if (u >= 1000 || fraction == 0) {
+        size += kWholes[u / 1000].size;
+    }
+    return size;
 }
 
 void Number(Bytes& out, double v) {
-    char buffer[24];
-    out.append(buffer, Digits(buffer, Thousandths(v)));
+    out.Wrote(Digits(out.Room(kNumberRoom), Thousandths(v)));
 }
 
 void Integer(Bytes& out, std::int64_t v) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    char* at = out.Room(kNumberRoom);
+    out.Wrote(std::to_chars(at, at + kNumberRoom, v).ptr);
 }
 
 // Two numbers; a minus sign parts them without a space.
@@ -100,9 +166,12 @@ char* Pair(char* at, std::int64_t x, std::int64_t y) {
     return Digits(at, y);
 }
 
+int PairSize(std::int64_t x, std::int64_t y) {
+    return DigitsSize(x) + (y >= 0 ? 1 : 0) + DigitsSize(y);
+}
+
 void Point(Bytes& out, double x, double y) {
-    char buffer[48];
-    out.append(buffer, Pair(buffer, Thousandths(x), Thousandths(y)));
+    out.Wrote(Pair(out.Room(kPairRoom), Thousandths(x), Thousandths(y)));
 }
 
 void Escaped(Bytes& out, std::string_view text) {
@@ -248,28 +317,27 @@ class SvgWriter {
     };
 
     // A step to (x, y) as `command` takes it, absolute or relative to the
-    // pen, whichever is shorter.
+    // pen, whichever is shorter (counted first, then written once).
     void To(Pen& pen, char command, std::int64_t x, std::int64_t y) {
-        char absolute[48], relative[48];
-        char* absoluteEnd;
-        char* relativeEnd;
+        const std::int64_t dx = x - pen.x, dy = y - pen.y;
+        bool relative;
         if (command == 'H') {
-            absoluteEnd = Digits(absolute, x);
-            relativeEnd = Digits(relative, x - pen.x);
+            relative = DigitsSize(dx) < DigitsSize(x);
         } else if (command == 'V') {
-            absoluteEnd = Digits(absolute, y);
-            relativeEnd = Digits(relative, y - pen.y);
+            relative = DigitsSize(dy) < DigitsSize(y);
         } else {
-            absoluteEnd = Pair(absolute, x, y);
-            relativeEnd = Pair(relative, x - pen.x, y - pen.y);
+            relative = PairSize(dx, dy) < PairSize(x, y);
         }
-        if (relativeEnd - relative < absoluteEnd - absolute) {
-            out_ += static_cast<char>(command - 'A' + 'a');
-            out_.append(relative, relativeEnd);
+        char* at = out_.Room(1 + kPairRoom);
+        *at++ = relative ? static_cast<char>(command - 'A' + 'a') : command;
+        if (command == 'H') {
+            at = Digits(at, relative ? dx : x);
+        } else if (command == 'V') {
+            at = Digits(at, relative ? dy : y);
         } else {
-            out_ += command;
-            out_.append(absolute, absoluteEnd);
+            at = relative ? Pair(at, dx, dy) : Pair(at, x, y);
         }
+        out_.Wrote(at);
         pen.x = x;
         pen.y = y;
     }
@@ -321,8 +389,7 @@ class SvgWriter {
             out_ += large ? " 0 1 0 " : " 0 0 0 ";
             const std::int64_t x = Thousandths(a.x + a.rx * std::cos(t));
             const std::int64_t y = Thousandths(a.y - a.ry * std::sin(t));
-            char buffer[48];
-            out_.append(buffer, Pair(buffer, x, y));
+            out_.Wrote(Pair(out_.Room(kPairRoom), x, y));
             pen.x = x;
             pen.y = y;
         };

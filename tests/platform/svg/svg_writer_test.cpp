@@ -121,6 +121,11 @@ TEST(SvgWriterTest, PathsEndWhereThePictureHasThem) {
     step(stroke, Kind::Line, 100.5, 20.125);
     step(stroke, Kind::Line, 99.875, 20.125);
     step(stroke, Kind::Line, 5, 5);
+    // Where the digits change in number: a thousandth either side of a
+    // whole pixel, of 10, 100 and 1000, and far beyond.
+    for (const double v : {0.001, -0.001, 9.999, 10.0, 99.9995, 100.001, 999.999, 1000.0, -1000.5,
+                           1000.001, 123456.789, -0.0004})
+        step(stroke, Kind::Line, v, -v);
     picture.items.push_back(stroke);
 
     const std::vector<std::uint8_t> bytes = SvgDocument(picture);
@@ -130,6 +135,35 @@ TEST(SvgWriterTest, PathsEndWhereThePictureHasThem) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(read[i].x, expected[i].x, 0.0005 + 1e-9);
         EXPECT_NEAR(read[i].y, expected[i].y, 0.0005 + 1e-9);
+    }
+}
+
+// Each step as the shorter of its absolute and relative forms (the
+// absolute one when they are as long).
+TEST(SvgWriterTest, StepsTakeTheirShorterForm) {
+    struct Case {
+        double x1, y1, x2, y2;
+        const char* data;
+    } cases[] = {
+        {100, 100, 100.5, 100.25, "M100 100l.5 .25"},
+        {100.5, 100.25, 1, 1, "M100.5 100.25L1 1"},
+        {639.5, 20, 10, 20, "M639.5 20H10"},
+        {639.5, 20, 639.25, 20, "M639.5 20h-.25"},
+        {639.5, 20, 639, 20, "M639.5 20H639"},
+        {5, 349.5, 5, 349, "M5 349.5V349"},
+        {5, 12.125, 5, 312.125, "M5 12.125v300"},
+        {10, 10, 9, 11, "M10 10L9 11"},
+        {1000.001, 10, 1010.001, 5, "M1000.001 10l10-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        VectorPicture picture;
+        VectorItem& stroke = picture.items.emplace_back();
+        stroke.kind = VectorItem::Kind::Stroke;
+        stroke.path = {{Kind::Move, c.x1, c.y1}, {Kind::Line, c.x2, c.y2}};
+        const std::vector<std::uint8_t> bytes = SvgDocument(picture);
+        const std::string svg(bytes.begin(), bytes.end());
+        EXPECT_NE(svg.find(std::string(" d=\"") + c.data + "\""), std::string::npos) << svg;
     }
 }
 
