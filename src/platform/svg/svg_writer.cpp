@@ -216,8 +216,12 @@ class SvgWriter {
         const std::vector<VectorItem>& items = p_.items;
         for (std::size_t i = 0; i < items.size();) {
             const VectorItem& item = items[i];
-            if (item.kind != VectorItem::Kind::Stroke || item.clip != clip) EndStrokes();
+            if (item.kind == VectorItem::Kind::Text) {  // written last, over everything
+                ++i;
+                continue;
+            }
             if (item.clip != clip) {
+                EndGroup();
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
                 if (clip >= 0) {
@@ -227,14 +231,16 @@ class SvgWriter {
                 }
             }
             if (Blocks(item)) {
+                EndGroup();
                 i = BlockFills(i);
                 continue;
             }
             Item(item);
             ++i;
         }
-        EndStrokes();
+        EndGroup();
         if (clip >= 0) out_ += "</g>\n";
+        Texts();
         out_ += "</svg>\n";
         return out_.Take();
     }
@@ -414,20 +420,24 @@ class SvgWriter {
         out_ += '"';
     }
 
-    // Strokes one after another in a colour share a group that says it.
-    void Strokes(std::uint8_t colour) {
-        if (strokes_ == colour) return;
-        EndStrokes();
-        out_ += "<g fill=\"none\" stroke=\"";
+    // Strokes one after another in a colour share a group that says it, and
+    // so do the glyphs of texts one after another in a colour.
+    enum class Group : std::uint8_t { None, Strokes, Glyphs };
+
+    void Open(Group group, std::uint8_t colour) {
+        if (group_ == group && groupColour_ == colour) return;
+        EndGroup();
+        out_ += group == Group::Strokes ? "<g fill=\"none\" stroke=\"" : "<g fill=\"";
         Colour(colour);
         out_ += "\">\n";
-        strokes_ = colour;
+        group_ = group;
+        groupColour_ = colour;
     }
 
-    void EndStrokes() {
-        if (strokes_ < 0) return;
+    void EndGroup() {
+        if (group_ == Group::None) return;
         out_ += "</g>\n";
-        strokes_ = -1;
+        group_ = Group::None;
     }
 
     // A fill of pixel squares only, each one's corners in the same turn:
@@ -461,10 +471,13 @@ class SvgWriter {
         out_ += " d=\"";
         Pen pen;
         std::size_t i = first;
-        for (; i < items.size() && items[i].paint == head.paint && items[i].clip == head.clip &&
-               Blocks(items[i]);
-             ++i)
-            PathData(items[i].path, pen);
+        // The texts between them draw nothing here: they are written last.
+        for (; i < items.size(); ++i) {
+            const VectorItem& item = items[i];
+            if (item.kind == VectorItem::Kind::Text) continue;
+            if (item.paint != head.paint || item.clip != head.clip || !Blocks(item)) break;
+            PathData(item.path, pen);
+        }
         out_ += "\"/>\n";
         return i;
     }
@@ -472,6 +485,7 @@ class SvgWriter {
     void Item(const VectorItem& item) {
         switch (item.kind) {
             case VectorItem::Kind::Fill:
+                EndGroup();
                 out_ += "<path";
                 if (OnPixelEdges(item.path)) out_ += " shape-rendering=\"crispEdges\"";
                 Fill(item.paint);
@@ -479,7 +493,7 @@ class SvgWriter {
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Stroke:
-                Strokes(item.paint.colour);
+                Open(Group::Strokes, item.paint.colour);
                 out_ += "<path";
                 if (item.width != 1) {
                     out_ += " stroke-width=\"";
@@ -500,13 +514,10 @@ class SvgWriter {
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Text:
-                Text(item);
-                return;
+                return;  // written last
             case VectorItem::Kind::Glyphs:
                 if (item.places.empty()) return;
-                out_ += "<g fill=\"";
-                Colour(item.paint.colour);
-                out_ += "\">";
+                Open(Group::Glyphs, item.paint.colour);
                 for (const VectorItem::Place& place : item.places) {
                     out_ += "<use xlink:href=\"#g";
                     Integer(out_, place.glyph);
@@ -516,17 +527,47 @@ class SvgWriter {
                     Integer(out_, place.y);
                     out_ += "\"/>";
                 }
-                out_ += "</g>\n";
+                out_ += '\n';
                 return;
         }
     }
 
-    // Over the glyphs, as wide as they are, and not drawn.
+    // The texts over everything, as wide as their glyphs and not drawn, in
+    // one group that says what they share; in their clips, so that a text
+    // clipped away is not found either.
+    void Texts() {
+        bool open = false;
+        int clip = -1;
+        for (const VectorItem& item : p_.items) {
+            if (item.kind != VectorItem::Kind::Text || item.text.empty()) continue;
+            if (!open) {
+                out_ += "<g fill-opacity=\"0\" font-family=\"monospace\">\n";
+                open = true;
+            }
+            if (item.clip != clip) {
+                if (clip >= 0) out_ += "</g>\n";
+                clip = item.clip;
+                if (clip >= 0) {
+                    out_ += "<g clip-path=\"url(#c";
+                    Integer(out_, clip);
+                    out_ += ")\">\n";
+                }
+            }
+            Text(item);
+        }
+        if (clip >= 0) out_ += "</g>\n";
+        if (open) out_ += "</g>\n";
+    }
+
+    // Spaces kept only where a viewer would otherwise drop them: at either
+    // end or more than one together.
+    static bool SpacesToKeep(std::string_view text) {
+        return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
+    }
+
     void Text(const VectorItem& item) {
-        if (item.text.empty()) return;
-        out_ +=
-            "<text xml:space=\"preserve\" fill-opacity=\"0\" font-family=\"monospace\" "
-            "font-size=\"";
+        out_ += SpacesToKeep(item.text) ? "<text xml:space=\"preserve\" font-size=\""
+                                        : "<text font-size=\"";
         Number(out_, item.across);
         out_ += "\" textLength=\"";
         Number(out_, item.along);
@@ -535,7 +576,7 @@ class SvgWriter {
         if (item.upwards) {
             out_ += " transform=\"translate(";
             Point(out_, item.x + baseline, item.y + item.along);
-            out_ += ") rotate(-90)\" x=\"0\" y=\"0\">";
+            out_ += ") rotate(-90)\">";
         } else {
             out_ += " x=\"";
             Number(out_, item.x);
@@ -550,7 +591,8 @@ class SvgWriter {
     const VectorPicture& p_;
     Bytes out_;
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>, int> patterns_;
-    int strokes_ = -1;  // the colour entry of the open group of strokes, or none
+    Group group_ = Group::None;     // the open group, of
+    std::uint8_t groupColour_ = 0;  // this colour entry
 };
 
 }  // namespace

@@ -167,5 +167,48 @@ TEST(SvgWriterTest, StepsTakeTheirShorterForm) {
     }
 }
 
+// The texts are not drawn: they come after everything drawn, so that the
+// shapes either side of one still share their group, and a text keeps its
+// spaces only where a viewer would drop them.
+TEST(SvgWriterTest, TextsComeLastKeepingTheSpacesAViewerWouldDrop) {
+    VectorPicture picture;
+    auto line = [&](double y) {
+        VectorItem& stroke = picture.items.emplace_back();
+        stroke.kind = VectorItem::Kind::Stroke;
+        stroke.paint = {14};
+        stroke.path = {{Kind::Move, 10, y}, {Kind::Line, 100, y}};
+    };
+    const struct {
+        const char* text;
+        bool keep;
+    } texts[] = {{"Jan", false}, {"  0", true}, {"Q1 ", true}, {"A  B", true}, {"A B", false}};
+    line(10.5);
+    for (const auto& t : texts) {
+        VectorItem& text = picture.items.emplace_back();
+        text.kind = VectorItem::Kind::Text;
+        text.text = t.text;
+        text.along = 24;
+        text.across = 8;
+        VectorItem& glyphs = picture.items.emplace_back();
+        glyphs.kind = VectorItem::Kind::Glyphs;
+        glyphs.paint = {14};
+    }
+    line(20.5);
+    const std::vector<std::uint8_t> bytes = SvgDocument(picture);
+    const std::string svg(bytes.begin(), bytes.end());
+    EXPECT_NE(svg.find("<path d=\"M10 10.5h90\"/>\n<path d=\"M10 20.5h90\"/>"), std::string::npos)
+        << svg;
+    const std::size_t drawn = svg.rfind("<path");
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        const std::size_t at = svg.find(std::string(">") + t.text + "</text>");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, drawn);
+        const std::size_t start = svg.rfind("<text", at);
+        EXPECT_EQ(svg.substr(start, at - start).find("xml:space=\"preserve\"") != std::string::npos,
+                  t.keep);
+    }
+}
+
 }  // namespace
 }  // namespace charvo
