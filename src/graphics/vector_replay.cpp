@@ -1,6 +1,7 @@
 #include "graphics/vector_replay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -371,32 +372,10 @@ class Replayer {
         } else {
             g_->TextShapes(x, y, text, strokes_, blocks_);
         }
-        // Strokes from pixel to pixel, as the raster walks them, each one
-        // pixel across its minor axis (by their widths in twentieths, so
-        // that a text is a few paths); a stroke of one pixel is that pixel.
-        std::map<int, std::vector<PathStep>> lines;
-        std::vector<PathStep> dots;
-        for (const StrokeSegment& s : strokes_) {
-            extend(std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2) + 1,
-                   std::max(s.y1, s.y2) + 1);
-            if (s.x1 == s.x2 && s.y1 == s.y2) {
-                AddRect(dots, s.x1, s.y1, s.x1 + 1, s.y1 + 1);
-                continue;
-            }
-            const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-            const double steps = std::max(std::abs(dx), std::abs(dy));
-            const double ex = dx / steps / 2, ey = dy / steps / 2;
-            std::vector<PathStep>& path =
-                lines[static_cast<int>(std::lround(20 * steps / std::hypot(dx, dy)))];
-            path.push_back({Kind::Move, s.x1 + kCentre - ex, s.y1 + kCentre - ey});
-            path.push_back({Kind::Line, s.x2 + kCentre + ex, s.y2 + kCentre + ey});
-        }
-        for (auto& [twentieths, path] : lines) {
-            VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
-            item.width = twentieths / 20.0;
-            item.path = std::move(path);
-        }
-        if (!dots.empty()) Add(VectorItem::Kind::Fill, {colour}, clip).path = std::move(dots);
+        for (const StrokeSegment& t : strokes_)
+            extend(std::min(t.x1, t.x2), std::min(t.y1, t.y2), std::max(t.x1, t.x2) + 1,
+                   std::max(t.y1, t.y2) + 1);
+        TextStrokes(colour, clip);
         if (right <= left || text.find_first_not_of(' ') == std::string::npos) return;
         const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
         ForgetShadow(Cp437ToUtf8(text), left, top);
@@ -407,6 +386,88 @@ class Replayer {
         found.y = top;
         found.along = upwards ? bottom - top : right - left;
         found.across = upwards ? right - left : bottom - top;
+    }
+
+    // A row's or a column's pixels `from` to `to` of a text's strokes.
+    struct PixelRun {
+        int line, from, to;
+        auto operator<=>(const PixelRun&) const = default;
+    };
+
+    // Runs on one line that overlap or touch as one: a small font's strokes
+    // are mostly short steps along a row or a column that go over each
+    // other, and its dots mostly lie on them.
+    static void MergeRuns(std::vector<PixelRun>& runs) {
+        std::sort(runs.begin(), runs.end());
+        std::size_t kept = 0;
+        for (const PixelRun& r : runs) {
+            PixelRun& last = runs[kept - (kept > 0 ? 1 : 0)];
+            if (kept > 0 && r.line == last.line && r.from <= last.to + 1) {
+                last.to = std::max(last.to, r.to);
+            } else {
+                runs[kept++] = r;
+            }
+        }
+        runs.resize(kept);
+    }
+
+    // Whether a column run covers pixel (x, y): `columns` merged and sorted.
+    static bool Covered(const std::vector<PixelRun>& columns, int x, int y) {
+        auto at = std::upper_bound(columns.begin(), columns.end(), PixelRun{x, y, INT_MAX});
+        return at != columns.begin() && (--at)->line == x && at->to >= y;
+    }
+
+    // A stroked text's strokes from pixel to pixel, as the raster walks
+    // them, each one pixel across its minor axis. Those along a row or a
+    // column (a dot is one along a row) are the pixels they cover, as
+    // merged runs one pixel wide; the slanted ones are kept as they are, by
+    // their widths in twentieths, so that a text is a few paths.
+    void TextStrokes(std::uint8_t colour, int clip) {
+        rows_.clear();
+        columns_.clear();
+        slanted_.clear();
+        for (const StrokeSegment& t : strokes_) {
+            if (t.y1 == t.y2) {
+                rows_.push_back({t.y1, std::min(t.x1, t.x2), std::max(t.x1, t.x2)});
+            } else if (t.x1 == t.x2) {
+                columns_.push_back({t.x1, std::min(t.y1, t.y2), std::max(t.y1, t.y2)});
+            } else {
+                const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+                const double steps = std::max(std::abs(dx), std::abs(dy));
+                slanted_.emplace_back(
+                    static_cast<int>(std::lround(20 * steps / std::hypot(dx, dy))), t);
+            }
+        }
+        MergeRuns(rows_);
+        MergeRuns(columns_);
+        // Widest first, as the straight runs' width of one pixel is.
+        std::stable_sort(slanted_.begin(), slanted_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < slanted_.size();) {
+            VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
+            item.width = slanted_[i].first / 20.0;
+            for (const int key = slanted_[i].first; i < slanted_.size() && slanted_[i].first == key;
+                 ++i) {
+                const StrokeSegment& t = slanted_[i].second;
+                const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+                const double steps = std::max(std::abs(dx), std::abs(dy));
+                const double ex = dx / steps / 2, ey = dy / steps / 2;
+                item.path.push_back({Kind::Move, t.x1 + kCentre - ex, t.y1 + kCentre - ey});
+                item.path.push_back({Kind::Line, t.x2 + kCentre + ex, t.y2 + kCentre + ey});
+            }
+        }
+        if (rows_.empty() && columns_.empty()) return;
+        std::vector<PathStep>& path = Add(VectorItem::Kind::Stroke, {colour}, clip).path;
+        path.reserve(2 * (rows_.size() + columns_.size()));
+        for (const PixelRun& r : rows_) {
+            if (r.from == r.to && Covered(columns_, r.from, r.line)) continue;
+            path.push_back({Kind::Move, static_cast<double>(r.from), r.line + kCentre});
+            path.push_back({Kind::Line, r.to + 1.0, r.line + kCentre});
+        }
+        for (const PixelRun& c : columns_) {
+            path.push_back({Kind::Move, c.line + kCentre, static_cast<double>(c.from)});
+            path.push_back({Kind::Line, c.line + kCentre, c.to + 1.0});
+        }
     }
 
     // Font 0's glyphs each drawn once and placed where the text has them.
@@ -623,8 +684,10 @@ class Replayer {
     std::size_t rastered_ = 0;                // the calls it has drawn
     VectorPicture picture_;
     std::optional<Told> told_;
-    std::map<int, int> glyphOfKey_;  // (code, size, direction) -> its glyph
-    std::vector<StrokeSegment> strokes_;
+    std::map<int, int> glyphOfKey_;       // (code, size, direction) -> its glyph
+    std::vector<StrokeSegment> strokes_;  // a text's, kept for the next one's room
+    std::vector<PixelRun> rows_, columns_;
+    std::vector<std::pair<int, StrokeSegment>> slanted_;  // by width in twentieths
     std::vector<GraphicsKernel::TextBlock> blocks_;
 };
 

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/svg/svg_writer.h"
@@ -200,6 +202,73 @@ TEST(VectorReplayTest, TextsAreTheirGlyphsAndTextToFind) {
         const std::vector<std::uint8_t> bytes = SvgDocument(p);
         const std::string svg(bytes.begin(), bytes.end());
         EXPECT_NE(svg.find("Sales &lt;&amp;&gt; \xC3\xBC</text>"), std::string::npos);
+    }
+}
+
+// A stroked text's strokes along rows and columns, and its dots, are the
+// pixels they cover as runs that neither overlap nor touch on a line: every
+// pixel the kernel's strokes give, once.
+TEST(VectorReplayTest, StraightTextStrokesAreTheirPixelsOnce) {
+    const struct {
+        int font, direction, size;
+    } cases[] = {
+        {FontId::kSmall, TextDirection::kHorizontal, 1},
+        {FontId::kSmall, TextDirection::kHorizontal, 4},
+        {FontId::kSmall, TextDirection::kVertical, 2},
+        {FontId::kTriplex, TextDirection::kHorizontal, 2},
+        {FontId::kSansSerif, TextDirection::kVertical, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.font) + "/" + std::to_string(c.size));
+        std::vector<StrokeSegment> strokes;
+        std::vector<GraphicsKernel::TextBlock> blocks;
+        const Drawn d([&](GraphicsKernel& g) {
+            g.setcolor(14);
+            g.settextstyle(c.font, c.direction, c.size);
+            g.TextShapes(300, 170, "Sales 1989 #4", strokes, blocks);
+            g.outtextxy(300, 170, "Sales 1989 #4");
+        });
+        std::set<std::pair<int, int>> expected;
+        for (const StrokeSegment& t : strokes)
+            if (t.x1 == t.x2 || t.y1 == t.y2)
+                for (int x = std::min(t.x1, t.x2); x <= std::max(t.x1, t.x2); ++x)
+                    for (int y = std::min(t.y1, t.y2); y <= std::max(t.y1, t.y2); ++y)
+                        expected.insert({x, y});
+        ASSERT_GT(expected.size(), 20u);
+        // Each run's pixels as (line, along) of rows and of columns.
+        std::set<std::pair<int, int>> rows, columns;
+        std::vector<std::pair<int, int>> dots;  // rows of one pixel, as (x, y)
+        for (const VectorItem& item : VectorReplay(d.list).items) {
+            if (item.paint.colour != 14) continue;  // the cleared screen
+            EXPECT_NE(item.kind, VectorItem::Kind::Fill) << "a dot as a fill";
+            if (item.kind != VectorItem::Kind::Stroke || item.width != 1) continue;
+            for (std::size_t i = 0; i + 1 < item.path.size(); i += 2) {
+                const PathStep& a = item.path[i];
+                const PathStep& b = item.path[i + 1];
+                const bool row = a.y == b.y;
+                if (!row && a.x != b.x) continue;  // slanted, but nearly straight
+                // From a pixel's edge to the edge past the last, through the centres.
+                const auto line = static_cast<int>(row ? a.y : a.x);
+                const auto from = static_cast<int>(row ? std::min(a.x, b.x) : std::min(a.y, b.y));
+                const auto to = static_cast<int>(row ? std::max(a.x, b.x) : std::max(a.y, b.y));
+                std::set<std::pair<int, int>>& runs = row ? rows : columns;
+                // Neither end overlaps or touches another run of its line.
+                for (int v = from - 1; v <= to; ++v)
+                    EXPECT_EQ(runs.count({line, v}), 0u) << line << " " << v;
+                for (int v = from; v < to; ++v)
+                    runs.insert({line, v});
+                if (row && to == from + 1) dots.push_back({from, line});
+            }
+        }
+        std::set<std::pair<int, int>> drawn;
+        for (const auto& [y, x] : rows)
+            drawn.insert({x, y});
+        for (const auto& [x, y] : columns)
+            drawn.insert({x, y});
+        EXPECT_EQ(drawn, expected);
+        // A dot on a column is not drawn again.
+        for (const auto& [x, y] : dots)
+            EXPECT_EQ(columns.count({x, y}), 0u) << x << " " << y;
     }
 }
 
