@@ -47,14 +47,22 @@ class Replayer {
         : list_(list), g_(std::make_unique<GraphicsKernel>()) {}
 
     VectorPicture Run() {
-        // The settings are all the shapes need: the pixels are drawn only
-        // as far as a flood fill or the console's scroll asks for them.
-        g_->Record(nullptr, false);
+        // The settings are all the shapes need. The pixels are drawn only
+        // up to the last call that asks for them (a flood fill, the
+        // console's scroll): a chart's closing texts, most of a pie, and a
+        // chart with no fill at all are never drawn as pixels.
+        const auto asks = std::find_if(list_.ops.rbegin(), list_.ops.rend(), [](const DrawOp& op) {
+            return op.call == DrawCall::FloodFill || op.call == DrawCall::ScrollConsoleUp;
+        });
+        const auto pixelsUntil = static_cast<std::size_t>(list_.ops.rend() - asks);
+        g_->Record(nullptr, pixelsUntil > 0);
         picture_.items.reserve(list_.ops.size());  // about a shape a call
-        for (next_ = 0; next_ < list_.ops.size(); ++next_) {
-            const DrawOp& op = list_.ops[next_];
+        for (std::size_t i = 0; i < list_.ops.size(); ++i) {
+            if (i == pixelsUntil) g_->Record(nullptr, false);
+            const DrawOp& op = list_.ops[i];
+            replayed_ = false;
             MakeShapes(op);
-            ReplayCall(op, *g_);
+            if (!replayed_) ReplayCall(op, *g_);
             if (op.call == DrawCall::FloodFill) told_.reset();
         }
         picture_.palette = g_->frame().palette;
@@ -297,33 +305,12 @@ class Replayer {
         picture_.items.push_back(std::move(outline));
     }
 
-    // The pixels as the calls before this one leave them. The kernel that
-    // draws them is made when first asked for and catches up from where it
-    // was left, so that the calls after the last one that asks (a chart's
-    // closing texts, most of a pie) are never drawn as pixels.
-    GraphicsKernel& Raster() {
-        if (!raster_) {
-            raster_ = std::make_unique<GraphicsKernel>();
-            raster_->Record(nullptr, true);
-        }
-        for (; rastered_ < next_; ++rastered_)
-            ReplayCall(list_.ops[rastered_], *raster_);
-        return *raster_;
-    }
-
-    // This call on the raster now, what it changes returned in `before`.
-    GraphicsKernel& RasterThis(GraphicsFrame& before) {
-        GraphicsKernel& raster = Raster();
-        before = raster.frame();
-        ReplayCall(list_.ops[next_], raster);
-        ++rastered_;
-        return raster;
-    }
-
     // A fill nobody described: the pixels it changes, row runs per colour.
-    void TraceCall() {
-        auto before = std::make_unique<GraphicsFrame>();
-        TracePixels(*before, RasterThis(*before).frame());
+    void TraceCall(const DrawOp& op) {
+        const auto before = std::make_unique<GraphicsFrame>(g_->frame());
+        ReplayCall(op, *g_);
+        replayed_ = true;
+        TracePixels(*before, g_->frame());
     }
 
     void TracePixels(const GraphicsFrame& before, const GraphicsFrame& after) {
@@ -571,11 +558,11 @@ class Replayer {
         const std::int64_t x = AbsX(n[0]), y = AbsY(n[1]);
         const bool inside = v.clip ? x >= v.left && x <= v.right && y >= v.top && y <= v.bottom
                                    : x >= 0 && x <= g_->getmaxx() && y >= 0 && y <= g_->getmaxy();
-        if (!inside || Raster().getpixel(n[0], n[1]) == (n[2] & 15)) return;  // fills nothing
+        if (!inside || g_->getpixel(n[0], n[1]) == (n[2] & 15)) return;  // fills nothing
         if (told_) {
             FloodTold(n[2]);
         } else {
-            TraceCall();
+            TraceCall(op);
         }
     }
 
@@ -659,11 +646,12 @@ class Replayer {
                 return ConsoleGlyph(op);
             case DrawCall::ScrollConsoleUp: {
                 // Everything moves: the picture becomes the frame's pixels.
-                auto blank = std::make_unique<GraphicsFrame>();
-                const GraphicsFrame& after = RasterThis(*blank).frame();
+                ReplayCall(op, *g_);
+                replayed_ = true;
                 picture_.items.clear();
+                auto blank = std::make_unique<GraphicsFrame>();
                 blank->pixels.fill(0xFF);  // no entry: every pixel differs
-                TracePixels(*blank, after);
+                TracePixels(*blank, g_->frame());
                 return;
             }
             case DrawCall::OutlinedPolygon:
@@ -678,10 +666,10 @@ class Replayer {
     }
 
     const DisplayList& list_;
-    std::size_t next_ = 0;                    // the call being made shapes of
-    std::unique_ptr<GraphicsKernel> g_;       // the settings as the calls before it leave them
-    std::unique_ptr<GraphicsKernel> raster_;  // the pixels, once asked for
-    std::size_t rastered_ = 0;                // the calls it has drawn
+    // The settings (and, as far as asked for, the pixels) as the calls
+    // before the one being made shapes of leave them.
+    std::unique_ptr<GraphicsKernel> g_;
+    bool replayed_ = false;  // the call has been made on g_ already (to be traced)
     VectorPicture picture_;
     std::optional<Told> told_;
     std::map<int, int> glyphOfKey_;       // (code, size, direction) -> its glyph
