@@ -111,41 +111,57 @@ constexpr std::array<Written, 1000> FractionTable() {
 constexpr std::array<Written, 1000> kWholes = WholeTable();
 constexpr std::array<Written, 1000> kFractions = FractionTable();
 
-// Thousandths that are not below a million pixels either way are written
-// whole by the library (they are no real picture's).
-constexpr std::uint64_t kTabled = 1'000'000;
+// A number of thousandths split once into what its digits are written
+// from, so that counting them and writing them take no second division.
+// Whole pixels of 1000 and more (beyond the screen) are written by the
+// library.
+struct Split {
+    std::uint64_t whole;
+    std::uint32_t fraction;
+    bool negative;
+};
 
-std::uint64_t Magnitude(std::int64_t n) {
-    return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+constexpr std::uint64_t kTabledWholes = 1000;
+
+inline Split SplitOf(std::int64_t n) {
+    const std::uint64_t u =
+        n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    // Within four million pixels either way the division is a 32-bit one.
+    if (u < (std::uint64_t{1} << 32)) {
+        const auto v = static_cast<std::uint32_t>(u);
+        return {v / 1000, v % 1000, n < 0};
+    }
+    return {u / 1000, static_cast<std::uint32_t>(u % 1000), n < 0};
 }
 
 // Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
-char* Digits(char* at, std::int64_t n) {
-    if (n < 0) *at++ = '-';
-    const std::uint64_t u = Magnitude(n);
-    const auto fraction = static_cast<std::size_t>(u % 1000);
-    if (u >= kTabled) {
-        at = std::to_chars(at, at + 20, u / 1000).ptr;
-    } else if (u >= 1000 || fraction == 0) {
-        const Written& whole = kWholes[u / 1000];
+inline char* Digits(char* at, const Split& n) {
+    *at = '-';
+    at += n.negative ? 1 : 0;
+    if (n.whole >= kTabledWholes) {
+        at = std::to_chars(at, at + 20, n.whole).ptr;
+    } else if (n.whole != 0 || n.fraction == 0) {
+        const Written& whole = kWholes[n.whole];
         std::memcpy(at, whole.text.data(), 4);
         at += whole.size;
     }
-    const Written& part = kFractions[fraction];
+    const Written& part = kFractions[n.fraction];
     std::memcpy(at, part.text.data(), 4);
     return at + part.size;
 }
 
-// What Digits writes for n, counted without writing it.
-int DigitsSize(std::int64_t n) {
-    const std::uint64_t u = Magnitude(n);
-    const auto fraction = static_cast<std::size_t>(u % 1000);
-    int size = (n < 0 ? 1 : 0) + kFractions[fraction].size;
-    if (u >= kTabled) {
+char* Digits(char* at, std::int64_t n) {
+    return Digits(at, SplitOf(n));
+}
+
+// What Digits writes, counted without writing it.
+inline int DigitsSize(const Split& n) {
+    int size = (n.negative ? 1 : 0) + kFractions[n.fraction].size;
+    if (n.whole >= kTabledWholes) {
         char digits[20];
-        size += static_cast<int>(std::to_chars(digits, digits + 20, u / 1000).ptr - digits);
-    } else if (u >= 1000 || fraction == 0) {
-        size += kWholes[u / 1000].size;
+        size += static_cast<int>(std::to_chars(digits, digits + 20, n.whole).ptr - digits);
+    } else if (n.whole != 0 || n.fraction == 0) {
+        size += kWholes[n.whole].size;
     }
     return size;
 }
@@ -160,14 +176,19 @@ void Integer(Bytes& out, std::int64_t v) {
 }
 
 // Two numbers; a minus sign parts them without a space.
-char* Pair(char* at, std::int64_t x, std::int64_t y) {
+inline char* Pair(char* at, const Split& x, const Split& y) {
     at = Digits(at, x);
-    if (y >= 0) *at++ = ' ';
+    *at = ' ';
+    at += y.negative ? 0 : 1;
     return Digits(at, y);
 }
 
-int PairSize(std::int64_t x, std::int64_t y) {
-    return DigitsSize(x) + (y >= 0 ? 1 : 0) + DigitsSize(y);
+char* Pair(char* at, std::int64_t x, std::int64_t y) {
+    return Pair(at, SplitOf(x), SplitOf(y));
+}
+
+inline int PairSize(const Split& x, const Split& y) {
+    return DigitsSize(x) + (y.negative ? 0 : 1) + DigitsSize(y);
 }
 
 void Point(Bytes& out, double x, double y) {
@@ -325,23 +346,20 @@ class SvgWriter {
     // A step to (x, y) as `command` takes it, absolute or relative to the
     // pen, whichever is shorter (counted first, then written once).
     void To(Pen& pen, char command, std::int64_t x, std::int64_t y) {
-        const std::int64_t dx = x - pen.x, dy = y - pen.y;
-        bool relative;
-        if (command == 'H') {
-            relative = DigitsSize(dx) < DigitsSize(x);
-        } else if (command == 'V') {
-            relative = DigitsSize(dy) < DigitsSize(y);
-        } else {
-            relative = PairSize(dx, dy) < PairSize(x, y);
-        }
         char* at = out_.Room(1 + kPairRoom);
-        *at++ = relative ? static_cast<char>(command - 'A' + 'a') : command;
-        if (command == 'H') {
-            at = Digits(at, relative ? dx : x);
-        } else if (command == 'V') {
-            at = Digits(at, relative ? dy : y);
+        if (command == 'H' || command == 'V') {
+            const bool across = command == 'H';
+            const Split absolute = SplitOf(across ? x : y);
+            const Split relative = SplitOf(across ? x - pen.x : y - pen.y);
+            const bool shorter = DigitsSize(relative) < DigitsSize(absolute);
+            *at++ = shorter ? static_cast<char>(command - 'A' + 'a') : command;
+            at = Digits(at, shorter ? relative : absolute);
         } else {
-            at = relative ? Pair(at, dx, dy) : Pair(at, x, y);
+            const Split ax = SplitOf(x), ay = SplitOf(y);
+            const Split rx = SplitOf(x - pen.x), ry = SplitOf(y - pen.y);
+            const bool shorter = PairSize(rx, ry) < PairSize(ax, ay);
+            *at++ = shorter ? static_cast<char>(command - 'A' + 'a') : command;
+            at = shorter ? Pair(at, rx, ry) : Pair(at, ax, ay);
         }
         out_.Wrote(at);
         pen.x = x;
