@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -365,9 +364,10 @@ class Replayer {
         TextStrokes(colour, clip);
         if (right <= left || text.find_first_not_of(' ') == std::string::npos) return;
         const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
-        ForgetShadow(Cp437ToUtf8(text), left, top);
+        std::string shown = Cp437ToUtf8(text);
+        ForgetShadow(shown, left, top);
         VectorItem& found = Add(VectorItem::Kind::Text, {colour}, clip);
-        found.text = Cp437ToUtf8(text);
+        found.text = std::move(shown);
         found.upwards = upwards;
         found.x = left;
         found.y = top;
@@ -464,6 +464,7 @@ class Replayer {
         const bool vertical = settings.direction == TextDirection::kVertical;
         const auto [ox, oy] = g_->TextOrigin(x, y, text);
         VectorItem& item = Add(VectorItem::Kind::Glyphs, {colour}, clip);
+        item.places.reserve(text.size());
         for (std::size_t k = 0; k < text.size(); ++k) {
             const int glyph = GlyphOf(static_cast<std::uint8_t>(text[k]), s, vertical);
             if (picture_.glyphs[static_cast<std::size_t>(glyph)].path.empty()) continue;
@@ -477,11 +478,12 @@ class Replayer {
     // for vertical text the bottom left one, the glyph turned to read up. A
     // run the rows below repeat is one block down through them.
     int GlyphOf(std::uint8_t code, int s, bool vertical) {
-        const int key = (code * 16 + s) * 2 + (vertical ? 1 : 0);
-        const auto found = glyphOfKey_.find(key);
-        if (found != glyphOfKey_.end()) return found->second;
-        VectorGlyph glyph;
-        glyph.path.reserve(5 * 16);  // more blocks than most glyphs have
+        std::int16_t uncounted = -1;  // a size the kernel does not make: made each time
+        std::int16_t& known =
+            s <= kSizes ? glyphOfKey_[(code * kSizes + s - 1) * 2 + (vertical ? 1 : 0)] : uncounted;
+        if (known >= 0) return known;
+        std::vector<PathStep>& path = glyphPath_;
+        path.clear();
         std::array<std::uint8_t, 8> rows = kFont8x8[code];
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
@@ -502,17 +504,16 @@ class Replayer {
                 const int u = c * s, v = r * s, along = (end - c + 1) * s,
                           down = (last - r + 1) * s;
                 if (vertical) {
-                    AddRect(glyph.path, v, -u - along, v + down, -u);
+                    AddRect(path, v, -u - along, v + down, -u);
                 } else {
-                    AddRect(glyph.path, u, v, u + along, v + down);
+                    AddRect(path, u, v, u + along, v + down);
                 }
                 c = end;
             }
         }
-        picture_.glyphs.push_back(std::move(glyph));
-        const int index = static_cast<int>(picture_.glyphs.size()) - 1;
-        glyphOfKey_[key] = index;
-        return index;
+        picture_.glyphs.push_back({{path.begin(), path.end()}});  // of the size it is
+        known = static_cast<std::int16_t>(picture_.glyphs.size() - 1);
+        return known;
     }
 
     // A text drawn again a few pixels off (the shadow of a 3D chart's note
@@ -672,7 +673,11 @@ class Replayer {
     bool replayed_ = false;  // the call has been made on g_ already (to be traced)
     VectorPicture picture_;
     std::optional<Told> told_;
-    std::map<int, int> glyphOfKey_;       // (code, size, direction) -> its glyph
+    // Font 0's glyph of each (code, size, direction) by its index, or -1;
+    // the kernel's sizes are 1 to 10.
+    static constexpr int kSizes = 10;
+    std::vector<std::int16_t> glyphOfKey_ = std::vector<std::int16_t>(256 * kSizes * 2, -1);
+    std::vector<PathStep> glyphPath_;     // the one being made
     std::vector<StrokeSegment> strokes_;  // a text's, kept for the next one's room
     std::vector<PixelRun> rows_, columns_;
     std::vector<std::pair<int, StrokeSegment>> slanted_;  // by width in twentieths
