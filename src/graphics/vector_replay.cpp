@@ -20,12 +20,13 @@ using Kind = PathStep::Kind;
 // A pixel's centre, where the raster's lines and curves run.
 constexpr double kCentre = 0.5;
 
+// The five steps in one go: one look at the path's room, not five.
 void AddRect(std::vector<PathStep>& path, double x1, double y1, double x2, double y2) {
-    path.push_back({Kind::Move, x1, y1});
-    path.push_back({Kind::Line, x2, y1});
-    path.push_back({Kind::Line, x2, y2});
-    path.push_back({Kind::Line, x1, y2});
-    path.push_back({Kind::Close});
+    const PathStep steps[] = {
+        {Kind::Move, x1, y1}, {Kind::Line, x2, y1}, {Kind::Line, x2, y2},
+        {Kind::Line, x1, y2}, {Kind::Close},
+    };
+    path.insert(path.end(), std::begin(steps), std::end(steps));
 }
 
 // Degrees as the kernel takes them: an arc from `from` on to `to`, a whole
