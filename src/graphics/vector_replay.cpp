@@ -229,12 +229,11 @@ class Replayer {
 
     // The elliptic arc through the pixels' centres; with `slice` from the
     // centre and back to it.
-    void ArcPath(std::vector<PathStep>& path, int x, int y, int from, int to, std::int64_t xr,
-                 std::int64_t yr, bool slice) {
+    void ArcPath(std::vector<PathStep>& path, int x, int y, int from, int to, double rx, double ry,
+                 bool slice) {
         const double cx = static_cast<double>(AbsX(x)) + kCentre;
         const double cy = static_cast<double>(AbsY(y)) + kCentre;
         const auto [a, b] = Sweep(from, to);
-        const double rx = static_cast<double>(xr), ry = static_cast<double>(yr);
         const double start = a * M_PI / 180;
         const bool whole = b - a >= 360;
         if (slice && !whole) path.push_back({Kind::Move, cx, cy});
@@ -244,12 +243,17 @@ class Replayer {
         if (slice || whole) path.push_back({Kind::Close});
     }
 
-    // An outline drawn solid, in the current colour and thickness.
+    // An outline drawn solid, in the current colour and thickness, where
+    // the raster's rim lies: the rim is the filled ellipse's outermost
+    // pixels, whose half widths are rounded (so their centres lie on the
+    // curve across the x axis) but whose rows are whole (so along the y axis
+    // their centres lie half a pixel inside it, on average).
     void ArcStroke(int x, int y, int from, int to, std::int64_t xr, std::int64_t yr, bool slice) {
         VectorItem& item =
             Add(VectorItem::Kind::Stroke, {static_cast<std::uint8_t>(g_->getcolor())}, Clip());
         item.width = g_->getlinesettings().thickness >= LineStyle::kThickWidth ? 3 : 1;
-        ArcPath(item.path, x, y, from, to, xr, yr, slice);
+        const double rimY = std::max(static_cast<double>(yr) - kCentre, 0.0);
+        ArcPath(item.path, x, y, from, to, static_cast<double>(xr), rimY, slice);
     }
 
     // A slice's sides, as the raster draws them: solid lines from the
@@ -577,7 +581,7 @@ class Replayer {
             case DrawCall::PieSlice: {
                 const std::int64_t xr = std::llabs(std::int64_t{n[4]});
                 ArcPath(Add(VectorItem::Kind::Fill, FillPaint(), Clip()).path, n[0], n[1], n[2],
-                        n[3], xr, aspect(xr), true);
+                        n[3], static_cast<double>(xr), static_cast<double>(aspect(xr)), true);
                 ArcStroke(n[0], n[1], n[2], n[3], xr, aspect(xr), false);
                 return SliceRadii(n[0], n[1], n[2], n[3], xr, aspect(xr));
             }

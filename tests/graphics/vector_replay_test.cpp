@@ -137,12 +137,14 @@ TEST(VectorReplayTest, ArcsAndSlicesAreCurves) {
         VectorItem::Kind kind;
         double from, to, rx, ry;
     } cases[] = {
+        // An outline where the raster's rim is: half a pixel inside the
+        // ellipse along its y axis.
         {"arc", [](GraphicsKernel& g) { g.arc(100, 100, 30, 120, 40); }, VectorItem::Kind::Stroke,
-         30, 120, 40, 31},
+         30, 120, 40, 30.5},
         {"ellipse past 360", [](GraphicsKernel& g) { g.ellipse(100, 100, 300, 30, 50, 20); },
-         VectorItem::Kind::Stroke, 300, 390, 50, 20},
+         VectorItem::Kind::Stroke, 300, 390, 50, 19.5},
         {"circle", [](GraphicsKernel& g) { g.circle(100, 100, 20); }, VectorItem::Kind::Stroke, 0,
-         360, 20, 15},
+         360, 20, 14.5},
         {"slice", [](GraphicsKernel& g) { g.pieslice(200, 100, 45, 100, 60); },
          VectorItem::Kind::Fill, 45, 100, 60, 46},
     };
@@ -373,25 +375,26 @@ struct Rgb {
     bool ok = false;
 };
 
-Rgb ReadRgb(const std::string& path) {
+Rgb ReadRgb(const std::string& path, int scale) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     Rgb rgb;
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return rgb;
     image.format = PNG_FORMAT_RGB;
     rgb.bytes.resize(PNG_IMAGE_SIZE(image));
-    rgb.ok = image.width == 640 && image.height == 350 &&
+    rgb.ok = image.width == 640u * scale && image.height == 350u * scale &&
              png_image_finish_read(&image, nullptr, rgb.bytes.data(), 0, nullptr) != 0;
     return rgb;
 }
 
-// The share of the picture's ink (pixels not black in either) that differs.
-double InkDiffering(const GraphicsFrame& frame, const Rgb& rendered) {
+// The share of the picture's ink (pixels not black in either) that
+// differs, the frame's pixels enlarged `scale` times as the PNG export's.
+double InkDiffering(const GraphicsFrame& frame, const Rgb& rendered, int scale) {
     int ink = 0, differ = 0;
-    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
-        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
-            const RgbColour c = frame.Shown(x, y);
-            const png_byte* r = &rendered.bytes[(y * GraphicsFrame::kWidth + x) * 3];
+    for (int y = 0; y < GraphicsFrame::kHeight * scale; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth * scale; ++x) {
+            const RgbColour c = frame.Shown(x / scale, y / scale);
+            const png_byte* r = &rendered.bytes[(y * GraphicsFrame::kWidth * scale + x) * 3];
             const bool black = c == RgbColour{} && r[0] == 0 && r[1] == 0 && r[2] == 0;
             if (black) continue;
             ++ink;
@@ -410,6 +413,7 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         const char* name;
         double most;  // the share of the ink that may differ
         Draw draw;
+        int scale = 1;
     } cases[] = {
         {"lines of each style", 0.02,
          [](GraphicsKernel& g) {
@@ -444,7 +448,7 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
              g.setfillstyle(FillStyle::kHatch, 3);
              g.bar3d(100, 100, 200, 300, 20, true);
          }},
-        {"slices and arcs", 0.06,
+        {"slices and arcs", 0.03,
          [](GraphicsKernel& g) {
              for (int k = 0; k < 6; ++k) {
                  g.setfillstyle(k % 3 == 0 ? FillStyle::kSolid : FillStyle::kLtSlash, 9 + k);
@@ -455,6 +459,19 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
              g.arc(500, 170, 0, 270, 100);
              g.ellipse(500, 170, 0, 360, 60, 30);
          }},
+        // Enlarged, a curve's smooth band meets the rim's steps about as
+        // much as a slanted line's does, when it lies where the rim does.
+        {"curves at four times the size", 0.42,
+         [](GraphicsKernel& g) {
+             g.setcolor(15);
+             for (int r = 10; r <= 160; r += 30)
+                 g.circle(170, 175, r);
+             g.ellipse(480, 90, 0, 360, 140, 60);
+             g.ellipse(480, 260, 0, 360, 40, 80);
+             g.setlinestyle(LineStyle::kSolid, 0, LineStyle::kThickWidth);
+             g.arc(480, 260, 0, 180, 120);
+         },
+         4},
         {"texts of every font", 0.08,
          [](GraphicsKernel& g) {
              for (int f = 0; f <= FontId::kSimplex; ++f) {
@@ -475,12 +492,13 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         dir.Write("case.svg", std::string(bytes.begin(), bytes.end()));
         std::string command = "rsvg-convert -s '";
         command += (dir.path() / "crisp.css").string();
-        command += "' -w 640 -h 350 -o '" + png;
+        command += "' -w " + std::to_string(640 * c.scale) + " -h " +
+                   std::to_string(350 * c.scale) + " -o '" + png;
         command += "' '" + svg + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const Rgb rendered = ReadRgb(png);
+        const Rgb rendered = ReadRgb(png, c.scale);
         ASSERT_TRUE(rendered.ok);
-        const double share = InkDiffering(d.g->frame(), rendered);
+        const double share = InkDiffering(d.g->frame(), rendered, c.scale);
         EXPECT_LE(share, c.most);
         std::printf("%s: %.4f of the ink differs\n", c.name, share);
     }
