@@ -554,14 +554,14 @@ class SvgWriter {
     // one group that says what they share; in their clips, so that a text
     // clipped away is not found either.
     void Texts() {
-        bool open = false;
+        const std::int64_t size = CommonTextSize();
+        if (size < 0) return;
+        out_ += "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"";
+        out_.Wrote(Digits(out_.Room(kNumberRoom), size));
+        out_ += "\">\n";
         int clip = -1;
         for (const VectorItem& item : p_.items) {
             if (item.kind != VectorItem::Kind::Text || item.text.empty()) continue;
-            if (!open) {
-                out_ += "<g fill-opacity=\"0\" font-family=\"monospace\">\n";
-                open = true;
-            }
             if (item.clip != clip) {
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
@@ -571,10 +571,22 @@ class SvgWriter {
                     out_ += ")\">\n";
                 }
             }
-            Text(item);
+            Text(item, size);
         }
         if (clip >= 0) out_ += "</g>\n";
-        if (open) out_ += "</g>\n";
+        out_ += "</g>\n";
+    }
+
+    // The size most of the texts have, which their group then says, in
+    // thousandths; -1 when there is no text.
+    std::int64_t CommonTextSize() const {
+        std::map<std::int64_t, int> counts;
+        for (const VectorItem& item : p_.items)
+            if (item.kind == VectorItem::Kind::Text && !item.text.empty())
+                ++counts[Thousandths(item.across)];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
+        return most == counts.end() ? -1 : most->first;
     }
 
     // Spaces kept only where a viewer would otherwise drop them: at either
@@ -583,11 +595,15 @@ class SvgWriter {
         return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
     }
 
-    void Text(const VectorItem& item) {
-        out_ += SpacesToKeep(item.text) ? "<text xml:space=\"preserve\" font-size=\""
-                                        : "<text font-size=\"";
-        Number(out_, item.across);
-        out_ += "\" textLength=\"";
+    // `size` the group's, said again only by a text of another.
+    void Text(const VectorItem& item, std::int64_t size) {
+        out_ += SpacesToKeep(item.text) ? "<text xml:space=\"preserve\"" : "<text";
+        if (const std::int64_t own = Thousandths(item.across); own != size) {
+            out_ += " font-size=\"";
+            out_.Wrote(Digits(out_.Room(kNumberRoom), own));
+            out_ += '"';
+        }
+        out_ += " textLength=\"";
         Number(out_, item.along);
         out_ += "\" lengthAdjust=\"spacingAndGlyphs\"";
         const double baseline = item.across * 0.8;

@@ -188,7 +188,7 @@ TEST(SvgWriterTest, TextsComeLastKeepingTheSpacesAViewerWouldDrop) {
         text.kind = VectorItem::Kind::Text;
         text.text = t.text;
         text.along = 24;
-        text.across = 8;
+        text.across = t.text[0] == 'Q' ? 14 : 8;  // one of another size
         VectorItem& glyphs = picture.items.emplace_back();
         glyphs.kind = VectorItem::Kind::Glyphs;
         glyphs.paint = {14};
@@ -205,9 +205,15 @@ TEST(SvgWriterTest, TextsComeLastKeepingTheSpacesAViewerWouldDrop) {
         ASSERT_NE(at, std::string::npos);
         EXPECT_GT(at, drawn);
         const std::size_t start = svg.rfind("<text", at);
-        EXPECT_EQ(svg.substr(start, at - start).find("xml:space=\"preserve\"") != std::string::npos,
-                  t.keep);
+        const std::string element = svg.substr(start, at - start);
+        EXPECT_EQ(element.find("xml:space=\"preserve\"") != std::string::npos, t.keep);
+        // The group says the size most have; only the other one says its own.
+        const bool other = t.text[0] == 'Q';
+        EXPECT_EQ(element.find(other ? " font-size=\"14\"" : "font-size") != std::string::npos,
+                  other);
     }
+    EXPECT_NE(svg.find("<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"8\">"),
+              std::string::npos);
 }
 
 }  // namespace
