@@ -1,9 +1,9 @@
 #include "graphics/vector_replay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,12 +20,13 @@ using Kind = PathStep::Kind;
 // A pixel's centre, where the raster's lines and curves run.
 constexpr double kCentre = 0.5;
 
+// The five steps in one go: one look at the path's room, not five.
 void AddRect(std::vector<PathStep>& path, double x1, double y1, double x2, double y2) {
-    path.push_back({Kind::Move, x1, y1});
-    path.push_back({Kind::Line, x2, y1});
-    path.push_back({Kind::Line, x2, y2});
-    path.push_back({Kind::Line, x1, y2});
-    path.push_back({Kind::Close});
+    const PathStep steps[] = {
+        {Kind::Move, x1, y1}, {Kind::Line, x2, y1}, {Kind::Line, x2, y2},
+        {Kind::Line, x1, y2}, {Kind::Close},
+    };
+    path.insert(path.end(), std::begin(steps), std::end(steps));
 }
 
 // Degrees as the kernel takes them: an arc from `from` on to `to`, a whole
@@ -42,18 +43,26 @@ std::pair<double, double> Sweep(int from, int to) {
 
 class Replayer {
   public:
-    Replayer() : g_(std::make_unique<GraphicsKernel>()) {}
+    explicit Replayer(const DisplayList& list)
+        : list_(list), g_(std::make_unique<GraphicsKernel>()) {}
 
-    VectorPicture Run(const DisplayList& list) {
-        // The settings are all the shapes need; the pixels only a fill
-        // nobody described does, to be traced, and the console's scroll.
-        const bool pixels = std::any_of(list.ops.begin(), list.ops.end(), [](const DrawOp& op) {
-            return op.call == DrawCall::ScrollConsoleUp || op.call == DrawCall::FloodFill;
+    VectorPicture Run() {
+        // The settings are all the shapes need. The pixels are drawn only
+        // up to the last call that asks for them (a flood fill, the
+        // console's scroll): a chart's closing texts, most of a pie, and a
+        // chart with no fill at all are never drawn as pixels.
+        const auto asks = std::find_if(list_.ops.rbegin(), list_.ops.rend(), [](const DrawOp& op) {
+            return op.call == DrawCall::FloodFill || op.call == DrawCall::ScrollConsoleUp;
         });
-        g_->Record(nullptr, pixels);
-        picture_.items.reserve(list.ops.size());  // about a shape a call
-        for (const DrawOp& op : list.ops) {
-            if (!Shapes(op)) ReplayCall(op, *g_);
+        const auto pixelsUntil = static_cast<std::size_t>(list_.ops.rend() - asks);
+        g_->Record(nullptr, pixelsUntil > 0);
+        picture_.items.reserve(list_.ops.size());  // about a shape a call
+        for (std::size_t i = 0; i < list_.ops.size(); ++i) {
+            if (i == pixelsUntil) g_->Record(nullptr, false);
+            const DrawOp& op = list_.ops[i];
+            replayed_ = false;
+            MakeShapes(op);
+            if (!replayed_) ReplayCall(op, *g_);
             if (op.call == DrawCall::FloodFill) told_.reset();
         }
         picture_.palette = g_->frame().palette;
@@ -220,12 +229,11 @@ class Replayer {
 
     // The elliptic arc through the pixels' centres; with `slice` from the
     // centre and back to it.
-    void ArcPath(std::vector<PathStep>& path, int x, int y, int from, int to, std::int64_t xr,
-                 std::int64_t yr, bool slice) {
+    void ArcPath(std::vector<PathStep>& path, int x, int y, int from, int to, double rx, double ry,
+                 bool slice) {
         const double cx = static_cast<double>(AbsX(x)) + kCentre;
         const double cy = static_cast<double>(AbsY(y)) + kCentre;
         const auto [a, b] = Sweep(from, to);
-        const double rx = static_cast<double>(xr), ry = static_cast<double>(yr);
         const double start = a * M_PI / 180;
         const bool whole = b - a >= 360;
         if (slice && !whole) path.push_back({Kind::Move, cx, cy});
@@ -235,12 +243,17 @@ class Replayer {
         if (slice || whole) path.push_back({Kind::Close});
     }
 
-    // An outline drawn solid, in the current colour and thickness.
+    // An outline drawn solid, in the current colour and thickness, where
+    // the raster's rim lies: the rim is the filled ellipse's outermost
+    // pixels, whose half widths are rounded (so their centres lie on the
+    // curve across the x axis) but whose rows are whole (so along the y axis
+    // their centres lie half a pixel inside it, on average).
     void ArcStroke(int x, int y, int from, int to, std::int64_t xr, std::int64_t yr, bool slice) {
         VectorItem& item =
             Add(VectorItem::Kind::Stroke, {static_cast<std::uint8_t>(g_->getcolor())}, Clip());
         item.width = g_->getlinesettings().thickness >= LineStyle::kThickWidth ? 3 : 1;
-        ArcPath(item.path, x, y, from, to, xr, yr, slice);
+        const double rimY = std::max(static_cast<double>(yr) - kCentre, 0.0);
+        ArcPath(item.path, x, y, from, to, static_cast<double>(xr), rimY, slice);
     }
 
     // A slice's sides, as the raster draws them: solid lines from the
@@ -298,9 +311,10 @@ class Replayer {
 
     // A fill nobody described: the pixels it changes, row runs per colour.
     void TraceCall(const DrawOp& op) {
-        const GraphicsFrame before = g_->frame();
+        const auto before = std::make_unique<GraphicsFrame>(g_->frame());
         ReplayCall(op, *g_);
-        TracePixels(before, g_->frame());
+        replayed_ = true;
+        TracePixels(*before, g_->frame());
     }
 
     void TracePixels(const GraphicsFrame& before, const GraphicsFrame& after) {
@@ -349,42 +363,103 @@ class Replayer {
         } else {
             g_->TextShapes(x, y, text, strokes_, blocks_);
         }
-        // Strokes from pixel to pixel, as the raster walks them, each one
-        // pixel across its minor axis (by their widths in twentieths, so
-        // that a text is a few paths); a stroke of one pixel is that pixel.
-        std::map<int, std::vector<PathStep>> lines;
-        std::vector<PathStep> dots;
-        for (const StrokeSegment& s : strokes_) {
-            extend(std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2) + 1,
-                   std::max(s.y1, s.y2) + 1);
-            if (s.x1 == s.x2 && s.y1 == s.y2) {
-                AddRect(dots, s.x1, s.y1, s.x1 + 1, s.y1 + 1);
-                continue;
-            }
-            const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-            const double steps = std::max(std::abs(dx), std::abs(dy));
-            const double ex = dx / steps / 2, ey = dy / steps / 2;
-            std::vector<PathStep>& path =
-                lines[static_cast<int>(std::lround(20 * steps / std::hypot(dx, dy)))];
-            path.push_back({Kind::Move, s.x1 + kCentre - ex, s.y1 + kCentre - ey});
-            path.push_back({Kind::Line, s.x2 + kCentre + ex, s.y2 + kCentre + ey});
-        }
-        for (auto& [twentieths, path] : lines) {
-            VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
-            item.width = twentieths / 20.0;
-            item.path = std::move(path);
-        }
-        if (!dots.empty()) Add(VectorItem::Kind::Fill, {colour}, clip).path = std::move(dots);
+        for (const StrokeSegment& t : strokes_)
+            extend(std::min(t.x1, t.x2), std::min(t.y1, t.y2), std::max(t.x1, t.x2) + 1,
+                   std::max(t.y1, t.y2) + 1);
+        TextStrokes(colour, clip);
         if (right <= left || text.find_first_not_of(' ') == std::string::npos) return;
         const bool upwards = g_->gettextsettings().direction == TextDirection::kVertical;
-        ForgetShadow(Cp437ToUtf8(text), left, top);
+        std::string shown = Cp437ToUtf8(text);
+        ForgetShadow(shown, left, top);
         VectorItem& found = Add(VectorItem::Kind::Text, {colour}, clip);
-        found.text = Cp437ToUtf8(text);
+        found.text = std::move(shown);
         found.upwards = upwards;
         found.x = left;
         found.y = top;
         found.along = upwards ? bottom - top : right - left;
         found.across = upwards ? right - left : bottom - top;
+    }
+
+    // A row's or a column's pixels `from` to `to` of a text's strokes.
+    struct PixelRun {
+        int line, from, to;
+        auto operator<=>(const PixelRun&) const = default;
+    };
+
+    // Runs on one line that overlap or touch as one: a small font's strokes
+    // are mostly short steps along a row or a column that go over each
+    // other, and its dots mostly lie on them.
+    static void MergeRuns(std::vector<PixelRun>& runs) {
+        std::sort(runs.begin(), runs.end());
+        std::size_t kept = 0;
+        for (const PixelRun& r : runs) {
+            PixelRun& last = runs[kept - (kept > 0 ? 1 : 0)];
+            if (kept > 0 && r.line == last.line && r.from <= last.to + 1) {
+                last.to = std::max(last.to, r.to);
+            } else {
+                runs[kept++] = r;
+            }
+        }
+        runs.resize(kept);
+    }
+
+    // Whether a column run covers pixel (x, y): `columns` merged and sorted.
+    static bool Covered(const std::vector<PixelRun>& columns, int x, int y) {
+        auto at = std::upper_bound(columns.begin(), columns.end(), PixelRun{x, y, INT_MAX});
+        return at != columns.begin() && (--at)->line == x && at->to >= y;
+    }
+
+    // A stroked text's strokes from pixel to pixel, as the raster walks
+    // them, each one pixel across its minor axis. Those along a row or a
+    // column (a dot is one along a row) are the pixels they cover, as
+    // merged runs one pixel wide; the slanted ones are kept as they are, by
+    // their widths in twentieths, so that a text is a few paths.
+    void TextStrokes(std::uint8_t colour, int clip) {
+        rows_.clear();
+        columns_.clear();
+        slanted_.clear();
+        for (const StrokeSegment& t : strokes_) {
+            if (t.y1 == t.y2) {
+                rows_.push_back({t.y1, std::min(t.x1, t.x2), std::max(t.x1, t.x2)});
+            } else if (t.x1 == t.x2) {
+                columns_.push_back({t.x1, std::min(t.y1, t.y2), std::max(t.y1, t.y2)});
+            } else {
+                const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+                const double steps = std::max(std::abs(dx), std::abs(dy));
+                slanted_.emplace_back(
+                    static_cast<int>(std::lround(20 * steps / std::hypot(dx, dy))), t);
+            }
+        }
+        MergeRuns(rows_);
+        MergeRuns(columns_);
+        // Widest first, as the straight runs' width of one pixel is.
+        std::stable_sort(slanted_.begin(), slanted_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < slanted_.size();) {
+            VectorItem& item = Add(VectorItem::Kind::Stroke, {colour}, clip);
+            item.width = slanted_[i].first / 20.0;
+            for (const int key = slanted_[i].first; i < slanted_.size() && slanted_[i].first == key;
+                 ++i) {
+                const StrokeSegment& t = slanted_[i].second;
+                const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+                const double steps = std::max(std::abs(dx), std::abs(dy));
+                const double ex = dx / steps / 2, ey = dy / steps / 2;
+                item.path.push_back({Kind::Move, t.x1 + kCentre - ex, t.y1 + kCentre - ey});
+                item.path.push_back({Kind::Line, t.x2 + kCentre + ex, t.y2 + kCentre + ey});
+            }
+        }
+        if (rows_.empty() && columns_.empty()) return;
+        std::vector<PathStep>& path = Add(VectorItem::Kind::Stroke, {colour}, clip).path;
+        path.reserve(2 * (rows_.size() + columns_.size()));
+        for (const PixelRun& r : rows_) {
+            if (r.from == r.to && Covered(columns_, r.from, r.line)) continue;
+            path.push_back({Kind::Move, static_cast<double>(r.from), r.line + kCentre});
+            path.push_back({Kind::Line, r.to + 1.0, r.line + kCentre});
+        }
+        for (const PixelRun& c : columns_) {
+            path.push_back({Kind::Move, c.line + kCentre, static_cast<double>(c.from)});
+            path.push_back({Kind::Line, c.line + kCentre, c.to + 1.0});
+        }
     }
 
     // Font 0's glyphs each drawn once and placed where the text has them.
@@ -394,6 +469,7 @@ class Replayer {
         const bool vertical = settings.direction == TextDirection::kVertical;
         const auto [ox, oy] = g_->TextOrigin(x, y, text);
         VectorItem& item = Add(VectorItem::Kind::Glyphs, {colour}, clip);
+        item.places.reserve(text.size());
         for (std::size_t k = 0; k < text.size(); ++k) {
             const int glyph = GlyphOf(static_cast<std::uint8_t>(text[k]), s, vertical);
             if (picture_.glyphs[static_cast<std::size_t>(glyph)].path.empty()) continue;
@@ -407,11 +483,12 @@ class Replayer {
     // for vertical text the bottom left one, the glyph turned to read up. A
     // run the rows below repeat is one block down through them.
     int GlyphOf(std::uint8_t code, int s, bool vertical) {
-        const int key = (code * 16 + s) * 2 + (vertical ? 1 : 0);
-        const auto found = glyphOfKey_.find(key);
-        if (found != glyphOfKey_.end()) return found->second;
-        VectorGlyph glyph;
-        glyph.path.reserve(5 * 16);  // more blocks than most glyphs have
+        std::int16_t uncounted = -1;  // a size the kernel does not make: made each time
+        std::int16_t& known =
+            s <= kSizes ? glyphOfKey_[(code * kSizes + s - 1) * 2 + (vertical ? 1 : 0)] : uncounted;
+        if (known >= 0) return known;
+        std::vector<PathStep>& path = glyphPath_;
+        path.clear();
         std::array<std::uint8_t, 8> rows = kFont8x8[code];
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
@@ -432,17 +509,16 @@ class Replayer {
                 const int u = c * s, v = r * s, along = (end - c + 1) * s,
                           down = (last - r + 1) * s;
                 if (vertical) {
-                    AddRect(glyph.path, v, -u - along, v + down, -u);
+                    AddRect(path, v, -u - along, v + down, -u);
                 } else {
-                    AddRect(glyph.path, u, v, u + along, v + down);
+                    AddRect(path, u, v, u + along, v + down);
                 }
                 c = end;
             }
         }
-        picture_.glyphs.push_back(std::move(glyph));
-        const int index = static_cast<int>(picture_.glyphs.size()) - 1;
-        glyphOfKey_[key] = index;
-        return index;
+        picture_.glyphs.push_back({{path.begin(), path.end()}});  // of the size it is
+        known = static_cast<std::int16_t>(picture_.glyphs.size() - 1);
+        return known;
     }
 
     // A text drawn again a few pixels off (the shadow of a 3D chart's note
@@ -488,12 +564,12 @@ class Replayer {
         const std::int64_t x = AbsX(n[0]), y = AbsY(n[1]);
         const bool inside = v.clip ? x >= v.left && x <= v.right && y >= v.top && y <= v.bottom
                                    : x >= 0 && x <= g_->getmaxx() && y >= 0 && y <= g_->getmaxy();
-        if (!inside || g_->getpixel(n[0], n[1]) == (n[2] & 15)) {
-            told_.reset();  // fills nothing
-            return;
+        if (!inside || g_->getpixel(n[0], n[1]) == (n[2] & 15)) return;  // fills nothing
+        if (told_) {
+            FloodTold(n[2]);
+        } else {
+            TraceCall(op);
         }
-        if (told_) FloodTold(n[2]);
-        fills_ = true;
     }
 
     void Curve(const DrawOp& op) {
@@ -505,7 +581,7 @@ class Replayer {
             case DrawCall::PieSlice: {
                 const std::int64_t xr = std::llabs(std::int64_t{n[4]});
                 ArcPath(Add(VectorItem::Kind::Fill, FillPaint(), Clip()).path, n[0], n[1], n[2],
-                        n[3], xr, aspect(xr), true);
+                        n[3], static_cast<double>(xr), static_cast<double>(aspect(xr)), true);
                 ArcStroke(n[0], n[1], n[2], n[3], xr, aspect(xr), false);
                 return SliceRadii(n[0], n[1], n[2], n[3], xr, aspect(xr));
             }
@@ -523,20 +599,8 @@ class Replayer {
     }
 
     // The shapes of a call, made from the settings as they are before it.
-    // True when the call has been replayed on the shadow kernel already.
-    bool Shapes(const DrawOp& op) {
-        MakeShapes(op);
-        if (op.call == DrawCall::ScrollConsoleUp) return true;
-        if (op.call == DrawCall::FloodFill && !told_ && fills_) {
-            TraceCall(op);
-            return true;
-        }
-        return false;
-    }
-
     void MakeShapes(const DrawOp& op) {
         const std::array<int, 6>& n = op.n;
-        fills_ = false;
         switch (op.call) {
             case DrawCall::InitGraph:
             case DrawCall::ClearDevice:
@@ -589,6 +653,7 @@ class Replayer {
             case DrawCall::ScrollConsoleUp: {
                 // Everything moves: the picture becomes the frame's pixels.
                 ReplayCall(op, *g_);
+                replayed_ = true;
                 picture_.items.clear();
                 auto blank = std::make_unique<GraphicsFrame>();
                 blank->pixels.fill(0xFF);  // no entry: every pixel differs
@@ -606,19 +671,28 @@ class Replayer {
         }
     }
 
-    std::unique_ptr<GraphicsKernel> g_;  // the settings as the calls leave them
+    const DisplayList& list_;
+    // The settings (and, as far as asked for, the pixels) as the calls
+    // before the one being made shapes of leave them.
+    std::unique_ptr<GraphicsKernel> g_;
+    bool replayed_ = false;  // the call has been made on g_ already (to be traced)
     VectorPicture picture_;
     std::optional<Told> told_;
-    bool fills_ = false;             // the flood fill looked at fills something
-    std::map<int, int> glyphOfKey_;  // (code, size, direction) -> its glyph
-    std::vector<StrokeSegment> strokes_;
+    // Font 0's glyph of each (code, size, direction) by its index, or -1;
+    // the kernel's sizes are 1 to 10.
+    static constexpr int kSizes = 10;
+    std::vector<std::int16_t> glyphOfKey_ = std::vector<std::int16_t>(256 * kSizes * 2, -1);
+    std::vector<PathStep> glyphPath_;     // the one being made
+    std::vector<StrokeSegment> strokes_;  // a text's, kept for the next one's room
+    std::vector<PixelRun> rows_, columns_;
+    std::vector<std::pair<int, StrokeSegment>> slanted_;  // by width in twentieths
     std::vector<GraphicsKernel::TextBlock> blocks_;
 };
 
 }  // namespace
 
 VectorPicture VectorReplay(const DisplayList& list) {
-    return Replayer().Run(list);
+    return Replayer(list).Run();
 }
 
 }  // namespace charvo

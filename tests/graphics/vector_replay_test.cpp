@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/svg/svg_writer.h"
@@ -135,12 +137,14 @@ TEST(VectorReplayTest, ArcsAndSlicesAreCurves) {
         VectorItem::Kind kind;
         double from, to, rx, ry;
     } cases[] = {
+        // An outline where the raster's rim is: half a pixel inside the
+        // ellipse along its y axis.
         {"arc", [](GraphicsKernel& g) { g.arc(100, 100, 30, 120, 40); }, VectorItem::Kind::Stroke,
-         30, 120, 40, 31},
+         30, 120, 40, 30.5},
         {"ellipse past 360", [](GraphicsKernel& g) { g.ellipse(100, 100, 300, 30, 50, 20); },
-         VectorItem::Kind::Stroke, 300, 390, 50, 20},
+         VectorItem::Kind::Stroke, 300, 390, 50, 19.5},
         {"circle", [](GraphicsKernel& g) { g.circle(100, 100, 20); }, VectorItem::Kind::Stroke, 0,
-         360, 20, 15},
+         360, 20, 14.5},
         {"slice", [](GraphicsKernel& g) { g.pieslice(200, 100, 45, 100, 60); },
          VectorItem::Kind::Fill, 45, 100, 60, 46},
     };
@@ -203,6 +207,73 @@ TEST(VectorReplayTest, TextsAreTheirGlyphsAndTextToFind) {
     }
 }
 
+// A stroked text's strokes along rows and columns, and its dots, are the
+// pixels they cover as runs that neither overlap nor touch on a line: every
+// pixel the kernel's strokes give, once.
+TEST(VectorReplayTest, StraightTextStrokesAreTheirPixelsOnce) {
+    const struct {
+        int font, direction, size;
+    } cases[] = {
+        {FontId::kSmall, TextDirection::kHorizontal, 1},
+        {FontId::kSmall, TextDirection::kHorizontal, 4},
+        {FontId::kSmall, TextDirection::kVertical, 2},
+        {FontId::kTriplex, TextDirection::kHorizontal, 2},
+        {FontId::kSansSerif, TextDirection::kVertical, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.font) + "/" + std::to_string(c.size));
+        std::vector<StrokeSegment> strokes;
+        std::vector<GraphicsKernel::TextBlock> blocks;
+        const Drawn d([&](GraphicsKernel& g) {
+            g.setcolor(14);
+            g.settextstyle(c.font, c.direction, c.size);
+            g.TextShapes(300, 170, "Sales 1989 #4", strokes, blocks);
+            g.outtextxy(300, 170, "Sales 1989 #4");
+        });
+        std::set<std::pair<int, int>> expected;
+        for (const StrokeSegment& t : strokes)
+            if (t.x1 == t.x2 || t.y1 == t.y2)
+                for (int x = std::min(t.x1, t.x2); x <= std::max(t.x1, t.x2); ++x)
+                    for (int y = std::min(t.y1, t.y2); y <= std::max(t.y1, t.y2); ++y)
+                        expected.insert({x, y});
+        ASSERT_GT(expected.size(), 20u);
+        // Each run's pixels as (line, along) of rows and of columns.
+        std::set<std::pair<int, int>> rows, columns;
+        std::vector<std::pair<int, int>> dots;  // rows of one pixel, as (x, y)
+        for (const VectorItem& item : VectorReplay(d.list).items) {
+            if (item.paint.colour != 14) continue;  // the cleared screen
+            EXPECT_NE(item.kind, VectorItem::Kind::Fill) << "a dot as a fill";
+            if (item.kind != VectorItem::Kind::Stroke || item.width != 1) continue;
+            for (std::size_t i = 0; i + 1 < item.path.size(); i += 2) {
+                const PathStep& a = item.path[i];
+                const PathStep& b = item.path[i + 1];
+                const bool row = a.y == b.y;
+                if (!row && a.x != b.x) continue;  // slanted, but nearly straight
+                // From a pixel's edge to the edge past the last, through the centres.
+                const auto line = static_cast<int>(row ? a.y : a.x);
+                const auto from = static_cast<int>(row ? std::min(a.x, b.x) : std::min(a.y, b.y));
+                const auto to = static_cast<int>(row ? std::max(a.x, b.x) : std::max(a.y, b.y));
+                std::set<std::pair<int, int>>& runs = row ? rows : columns;
+                // Neither end overlaps or touches another run of its line.
+                for (int v = from - 1; v <= to; ++v)
+                    EXPECT_EQ(runs.count({line, v}), 0u) << line << " " << v;
+                for (int v = from; v < to; ++v)
+                    runs.insert({line, v});
+                if (row && to == from + 1) dots.push_back({from, line});
+            }
+        }
+        std::set<std::pair<int, int>> drawn;
+        for (const auto& [y, x] : rows)
+            drawn.insert({x, y});
+        for (const auto& [x, y] : columns)
+            drawn.insert({x, y});
+        EXPECT_EQ(drawn, expected);
+        // A dot on a column is not drawn again.
+        for (const auto& [x, y] : dots)
+            EXPECT_EQ(columns.count({x, y}), 0u) << x << " " << y;
+    }
+}
+
 TEST(VectorReplayTest, FloodFillsFillTheToldShapeOrTheirPixels) {
     auto face = [](GraphicsKernel& g, bool tell) {
         g.setcolor(2);
@@ -229,6 +300,74 @@ TEST(VectorReplayTest, FloodFillsFillTheToldShapeOrTheirPixels) {
     EXPECT_EQ(runs, 29u);
 }
 
+// Whether a fill fills, and what an untold one fills, depends on every pixel
+// drawn before it, earlier fills too: the fills of colour 6 the picture has
+// and the rows they cover.
+TEST(VectorReplayTest, FloodFillsSeeEverythingDrawnBeforeThem) {
+    const PointType box[] = {{10, 10}, {60, 10}, {60, 40}, {10, 40}};
+    auto outline = [&](GraphicsKernel& g) {
+        g.setcolor(2);
+        g.rectangle(10, 10, 60, 40);
+    };
+    struct Case {
+        const char* name;
+        Draw draw;
+        std::size_t toldFills;  // polygons filled in colour 6
+        std::size_t rows;       // traced runs in colour 6
+    } cases[] = {
+        {"seed clear",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+         },
+         1, 0},
+        {"seed on a pixel drawn before",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.putpixel(30, 30, 2);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+         },
+         0, 0},
+        {"seed in an earlier fill of the border's colour",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 2);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.OutlinedPolygon(box);
+             g.floodfill(20, 20, 2);
+         },
+         0, 0},
+        {"untold, stopped by a line drawn after an earlier fill",
+         [&](GraphicsKernel& g) {
+             outline(g);
+             g.setfillstyle(FillStyle::kSolid, 5);
+             g.OutlinedPolygon(box);
+             g.floodfill(30, 30, 2);
+             g.line(10, 25, 60, 25);
+             g.setfillstyle(FillStyle::kSolid, 6);
+             g.floodfill(30, 15, 2);  // rows 11 to 24
+         },
+         0, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VectorPicture p = VectorReplay(Drawn(c.draw).list);
+        std::size_t told = 0, rows = 0;
+        for (const VectorItem& item : p.items) {
+            if (item.kind != VectorItem::Kind::Fill || item.paint != VectorPaint{6}) continue;
+            (item.path.size() == 5 && item.path[0].x != std::floor(item.path[0].x) ? told : rows)++;
+        }
+        EXPECT_EQ(told, c.toldFills);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 // --- Through a real renderer -------------------------------------------------
 
 struct Rgb {
@@ -236,25 +375,26 @@ struct Rgb {
     bool ok = false;
 };
 
-Rgb ReadRgb(const std::string& path) {
+Rgb ReadRgb(const std::string& path, int scale) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     Rgb rgb;
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return rgb;
     image.format = PNG_FORMAT_RGB;
     rgb.bytes.resize(PNG_IMAGE_SIZE(image));
-    rgb.ok = image.width == 640 && image.height == 350 &&
+    rgb.ok = image.width == 640u * scale && image.height == 350u * scale &&
              png_image_finish_read(&image, nullptr, rgb.bytes.data(), 0, nullptr) != 0;
     return rgb;
 }
 
-// The share of the picture's ink (pixels not black in either) that differs.
-double InkDiffering(const GraphicsFrame& frame, const Rgb& rendered) {
+// The share of the picture's ink (pixels not black in either) that
+// differs, the frame's pixels enlarged `scale` times as the PNG export's.
+double InkDiffering(const GraphicsFrame& frame, const Rgb& rendered, int scale) {
     int ink = 0, differ = 0;
-    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
-        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
-            const RgbColour c = frame.Shown(x, y);
-            const png_byte* r = &rendered.bytes[(y * GraphicsFrame::kWidth + x) * 3];
+    for (int y = 0; y < GraphicsFrame::kHeight * scale; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth * scale; ++x) {
+            const RgbColour c = frame.Shown(x / scale, y / scale);
+            const png_byte* r = &rendered.bytes[(y * GraphicsFrame::kWidth * scale + x) * 3];
             const bool black = c == RgbColour{} && r[0] == 0 && r[1] == 0 && r[2] == 0;
             if (black) continue;
             ++ink;
@@ -273,6 +413,7 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         const char* name;
         double most;  // the share of the ink that may differ
         Draw draw;
+        int scale = 1;
     } cases[] = {
         {"lines of each style", 0.02,
          [](GraphicsKernel& g) {
@@ -307,7 +448,7 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
              g.setfillstyle(FillStyle::kHatch, 3);
              g.bar3d(100, 100, 200, 300, 20, true);
          }},
-        {"slices and arcs", 0.06,
+        {"slices and arcs", 0.03,
          [](GraphicsKernel& g) {
              for (int k = 0; k < 6; ++k) {
                  g.setfillstyle(k % 3 == 0 ? FillStyle::kSolid : FillStyle::kLtSlash, 9 + k);
@@ -318,6 +459,19 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
              g.arc(500, 170, 0, 270, 100);
              g.ellipse(500, 170, 0, 360, 60, 30);
          }},
+        // Enlarged, a curve's smooth band meets the rim's steps about as
+        // much as a slanted line's does, when it lies where the rim does.
+        {"curves at four times the size", 0.42,
+         [](GraphicsKernel& g) {
+             g.setcolor(15);
+             for (int r = 10; r <= 160; r += 30)
+                 g.circle(170, 175, r);
+             g.ellipse(480, 90, 0, 360, 140, 60);
+             g.ellipse(480, 260, 0, 360, 40, 80);
+             g.setlinestyle(LineStyle::kSolid, 0, LineStyle::kThickWidth);
+             g.arc(480, 260, 0, 180, 120);
+         },
+         4},
         {"texts of every font", 0.08,
          [](GraphicsKernel& g) {
              for (int f = 0; f <= FontId::kSimplex; ++f) {
@@ -338,12 +492,13 @@ TEST(VectorReplayTest, RsvgShowsWhatTheRasterDraws) {
         dir.Write("case.svg", std::string(bytes.begin(), bytes.end()));
         std::string command = "rsvg-convert -s '";
         command += (dir.path() / "crisp.css").string();
-        command += "' -w 640 -h 350 -o '" + png;
+        command += "' -w " + std::to_string(640 * c.scale) + " -h " +
+                   std::to_string(350 * c.scale) + " -o '" + png;
         command += "' '" + svg + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const Rgb rendered = ReadRgb(png);
+        const Rgb rendered = ReadRgb(png, c.scale);
         ASSERT_TRUE(rendered.ok);
-        const double share = InkDiffering(d.g->frame(), rendered);
+        const double share = InkDiffering(d.g->frame(), rendered, c.scale);
         EXPECT_LE(share, c.most);
         std::printf("%s: %.4f of the ink differs\n", c.name, share);
     }

@@ -1,6 +1,7 @@
 #include "platform/svg/svg_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,8 +23,8 @@ class Bytes {
   public:
     void reserve(std::size_t size) { bytes_.resize(std::max(size, bytes_.size())); }
     Bytes& operator+=(char c) {
-        Room(1);
-        bytes_[used_++] = static_cast<std::uint8_t>(c);
+        *Room(1) = c;
+        ++used_;
         return *this;
     }
     Bytes& operator+=(std::string_view text) {
@@ -32,9 +33,17 @@ class Bytes {
     }
     void append(const char* from, const char* to) {
         const auto size = static_cast<std::size_t>(to - from);
-        Room(size);
-        std::memcpy(bytes_.data() + used_, from, size);
+        std::memcpy(Room(size), from, size);
         used_ += size;
+    }
+    // Room for `size` bytes written in place, up to the end that Wrote
+    // is given: a number goes straight where it belongs.
+    char* Room(std::size_t size) {
+        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        return reinterpret_cast<char*>(bytes_.data()) + used_;
+    }
+    void Wrote(const char* end) {
+        used_ = static_cast<std::size_t>(end - reinterpret_cast<const char*>(bytes_.data()));
     }
     std::vector<std::uint8_t> Take() {
         bytes_.resize(used_);
@@ -45,13 +54,13 @@ class Bytes {
   private:
     // The vector is all room, `used_` of it written: a small append is a
     // copy, not the vector's general insertion.
-    void Room(std::size_t size) {
-        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
-    }
-
     std::vector<std::uint8_t> bytes_;
     std::size_t used_ = 0;
 };
+
+// The most a number, or two, take as written here.
+constexpr std::size_t kNumberRoom = 24;
+constexpr std::size_t kPairRoom = 2 * kNumberRoom;
 
 // Coordinates are written as whole thousandths of a pixel: formatted as
 // integers, the general formatting of a double being most of the time a
@@ -66,43 +75,124 @@ std::int64_t Thousandths(double v) {
     return static_cast<std::int64_t>(t + (t < 0 ? -0.5 : 0.5));  // half away from zero
 }
 
-// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
-char* Digits(char* at, std::int64_t n) {
-    if (n < 0) {
-        *at++ = '-';
-        n = -n;
+// The digits of the numbers a picture is mostly made of, counted and
+// written by table: whole pixels below 1000 ("0" to "999") and thousandths
+// (".001" to ".999", none for 0), four bytes copied and the size added.
+struct Written {
+    std::array<char, 4> text;
+    std::uint8_t size;
+};
+
+constexpr std::array<Written, 1000> WholeTable() {
+    std::array<Written, 1000> table{};
+    for (int n = 0; n < 1000; ++n) {
+        Written& w = table[n];
+        if (n >= 100) w.text[w.size++] = static_cast<char>('0' + n / 100);
+        if (n >= 10) w.text[w.size++] = static_cast<char>('0' + n / 10 % 10);
+        w.text[w.size++] = static_cast<char>('0' + n % 10);
     }
-    if (n >= 1000 || n == 0) at = std::to_chars(at, at + 20, n / 1000).ptr;
-    if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
-        *at++ = '.';
-        for (int unit = 100; fraction != 0; unit /= 10) {
-            *at++ = static_cast<char>('0' + fraction / unit);
-            fraction %= unit;
+    return table;
+}
+
+// Without trailing zeros: 500 is ".5", 250 ".25".
+constexpr std::array<Written, 1000> FractionTable() {
+    std::array<Written, 1000> table{};
+    for (int n = 1; n < 1000; ++n) {
+        Written& w = table[n];
+        w.text[w.size++] = '.';
+        for (int rest = n, unit = 100; rest != 0; unit /= 10) {
+            w.text[w.size++] = static_cast<char>('0' + rest / unit);
+            rest %= unit;
         }
     }
-    return at;
+    return table;
+}
+
+constexpr std::array<Written, 1000> kWholes = WholeTable();
+constexpr std::array<Written, 1000> kFractions = FractionTable();
+
+// A number of thousandths split once into what its digits are written
+// from, so that counting them and writing them take no second division.
+// Whole pixels of 1000 and more (beyond the screen) are written by the
+// library.
+struct Split {
+    std::uint64_t whole;
+    std::uint32_t fraction;
+    bool negative;
+};
+
+constexpr std::uint64_t kTabledWholes = 1000;
+
+inline Split SplitOf(std::int64_t n) {
+    const std::uint64_t u =
+        n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    // Within four million pixels either way the division is a 32-bit one.
+    if (u < (std::uint64_t{1} << 32)) {
+        const auto v = static_cast<std::uint32_t>(u);
+        return {v / 1000, v % 1000, n < 0};
+    }
+    return {u / 1000, static_cast<std::uint32_t>(u % 1000), n < 0};
+}
+
+// Without trailing zeros nor a leading one ("-.5", "12.25"); returns the end.
+inline char* Digits(char* at, const Split& n) {
+    *at = '-';
+    at += n.negative ? 1 : 0;
+    if (n.whole >= kTabledWholes) {
+        at = std::to_chars(at, at + 20, n.whole).ptr;
+    } else if (n.whole != 0 || n.fraction == 0) {
+        const Written& whole = kWholes[n.whole];
+        std::memcpy(at, whole.text.data(), 4);
+        at += whole.size;
+    }
+    const Written& part = kFractions[n.fraction];
+    std::memcpy(at, part.text.data(), 4);
+    return at + part.size;
+}
+
+char* Digits(char* at, std::int64_t n) {
+    return Digits(at, SplitOf(n));
+}
+
+// What Digits writes, counted without writing it.
+inline int DigitsSize(const Split& n) {
+    int size = (n.negative ? 1 : 0) + kFractions[n.fraction].size;
+    if (n.whole >= kTabledWholes) {
+        char digits[20];
+        size += static_cast<int>(std::to_chars(digits, digits + 20, n.whole).ptr - digits);
+    } else if (n.whole != 0 || n.fraction == 0) {
+        size += kWholes[n.whole].size;
+    }
+    return size;
 }
 
 void Number(Bytes& out, double v) {
-    char buffer[24];
-    out.append(buffer, Digits(buffer, Thousandths(v)));
+    out.Wrote(Digits(out.Room(kNumberRoom), Thousandths(v)));
 }
 
 void Integer(Bytes& out, std::int64_t v) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    char* at = out.Room(kNumberRoom);
+    out.Wrote(std::to_chars(at, at + kNumberRoom, v).ptr);
 }
 
 // Two numbers; a minus sign parts them without a space.
-char* Pair(char* at, std::int64_t x, std::int64_t y) {
+inline char* Pair(char* at, const Split& x, const Split& y) {
     at = Digits(at, x);
-    if (y >= 0) *at++ = ' ';
+    *at = ' ';
+    at += y.negative ? 0 : 1;
     return Digits(at, y);
 }
 
+char* Pair(char* at, std::int64_t x, std::int64_t y) {
+    return Pair(at, SplitOf(x), SplitOf(y));
+}
+
+inline int PairSize(const Split& x, const Split& y) {
+    return DigitsSize(x) + (y.negative ? 0 : 1) + DigitsSize(y);
+}
+
 void Point(Bytes& out, double x, double y) {
-    char buffer[48];
-    out.append(buffer, Pair(buffer, Thousandths(x), Thousandths(y)));
+    out.Wrote(Pair(out.Room(kPairRoom), Thousandths(x), Thousandths(y)));
 }
 
 void Escaped(Bytes& out, std::string_view text) {
@@ -147,8 +237,12 @@ class SvgWriter {
         const std::vector<VectorItem>& items = p_.items;
         for (std::size_t i = 0; i < items.size();) {
             const VectorItem& item = items[i];
-            if (item.kind != VectorItem::Kind::Stroke || item.clip != clip) EndStrokes();
+            if (item.kind == VectorItem::Kind::Text) {  // written last, over everything
+                ++i;
+                continue;
+            }
             if (item.clip != clip) {
+                EndGroup();
                 if (clip >= 0) out_ += "</g>\n";
                 clip = item.clip;
                 if (clip >= 0) {
@@ -158,14 +252,16 @@ class SvgWriter {
                 }
             }
             if (Blocks(item)) {
+                EndGroup();
                 i = BlockFills(i);
                 continue;
             }
             Item(item);
             ++i;
         }
-        EndStrokes();
+        EndGroup();
         if (clip >= 0) out_ += "</g>\n";
+        Texts();
         out_ += "</svg>\n";
         return out_.Take();
     }
@@ -248,28 +344,24 @@ class SvgWriter {
     };
 
     // A step to (x, y) as `command` takes it, absolute or relative to the
-    // pen, whichever is shorter.
+    // pen, whichever is shorter (counted first, then written once).
     void To(Pen& pen, char command, std::int64_t x, std::int64_t y) {
-        char absolute[48], relative[48];
-        char* absoluteEnd;
-        char* relativeEnd;
-        if (command == 'H') {
-            absoluteEnd = Digits(absolute, x);
-            relativeEnd = Digits(relative, x - pen.x);
-        } else if (command == 'V') {
-            absoluteEnd = Digits(absolute, y);
-            relativeEnd = Digits(relative, y - pen.y);
+        char* at = out_.Room(1 + kPairRoom);
+        if (command == 'H' || command == 'V') {
+            const bool across = command == 'H';
+            const Split absolute = SplitOf(across ? x : y);
+            const Split relative = SplitOf(across ? x - pen.x : y - pen.y);
+            const bool shorter = DigitsSize(relative) < DigitsSize(absolute);
+            *at++ = shorter ? static_cast<char>(command - 'A' + 'a') : command;
+            at = Digits(at, shorter ? relative : absolute);
         } else {
-            absoluteEnd = Pair(absolute, x, y);
-            relativeEnd = Pair(relative, x - pen.x, y - pen.y);
+            const Split ax = SplitOf(x), ay = SplitOf(y);
+            const Split rx = SplitOf(x - pen.x), ry = SplitOf(y - pen.y);
+            const bool shorter = PairSize(rx, ry) < PairSize(ax, ay);
+            *at++ = shorter ? static_cast<char>(command - 'A' + 'a') : command;
+            at = shorter ? Pair(at, rx, ry) : Pair(at, ax, ay);
         }
-        if (relativeEnd - relative < absoluteEnd - absolute) {
-            out_ += static_cast<char>(command - 'A' + 'a');
-            out_.append(relative, relativeEnd);
-        } else {
-            out_ += command;
-            out_.append(absolute, absoluteEnd);
-        }
+        out_.Wrote(at);
         pen.x = x;
         pen.y = y;
     }
@@ -321,8 +413,7 @@ class SvgWriter {
             out_ += large ? " 0 1 0 " : " 0 0 0 ";
             const std::int64_t x = Thousandths(a.x + a.rx * std::cos(t));
             const std::int64_t y = Thousandths(a.y - a.ry * std::sin(t));
-            char buffer[48];
-            out_.append(buffer, Pair(buffer, x, y));
+            out_.Wrote(Pair(out_.Room(kPairRoom), x, y));
             pen.x = x;
             pen.y = y;
         };
@@ -347,20 +438,24 @@ class SvgWriter {
         out_ += '"';
     }
 
-    // Strokes one after another in a colour share a group that says it.
-    void Strokes(std::uint8_t colour) {
-        if (strokes_ == colour) return;
-        EndStrokes();
-        out_ += "<g fill=\"none\" stroke=\"";
+    // Strokes one after another in a colour share a group that says it, and
+    // so do the glyphs of texts one after another in a colour.
+    enum class Group : std::uint8_t { None, Strokes, Glyphs };
+
+    void Open(Group group, std::uint8_t colour) {
+        if (group_ == group && groupColour_ == colour) return;
+        EndGroup();
+        out_ += group == Group::Strokes ? "<g fill=\"none\" stroke=\"" : "<g fill=\"";
         Colour(colour);
         out_ += "\">\n";
-        strokes_ = colour;
+        group_ = group;
+        groupColour_ = colour;
     }
 
-    void EndStrokes() {
-        if (strokes_ < 0) return;
+    void EndGroup() {
+        if (group_ == Group::None) return;
         out_ += "</g>\n";
-        strokes_ = -1;
+        group_ = Group::None;
     }
 
     // A fill of pixel squares only, each one's corners in the same turn:
@@ -394,10 +489,13 @@ class SvgWriter {
         out_ += " d=\"";
         Pen pen;
         std::size_t i = first;
-        for (; i < items.size() && items[i].paint == head.paint && items[i].clip == head.clip &&
-               Blocks(items[i]);
-             ++i)
-            PathData(items[i].path, pen);
+        // The texts between them draw nothing here: they are written last.
+        for (; i < items.size(); ++i) {
+            const VectorItem& item = items[i];
+            if (item.kind == VectorItem::Kind::Text) continue;
+            if (item.paint != head.paint || item.clip != head.clip || !Blocks(item)) break;
+            PathData(item.path, pen);
+        }
         out_ += "\"/>\n";
         return i;
     }
@@ -405,6 +503,7 @@ class SvgWriter {
     void Item(const VectorItem& item) {
         switch (item.kind) {
             case VectorItem::Kind::Fill:
+                EndGroup();
                 out_ += "<path";
                 if (OnPixelEdges(item.path)) out_ += " shape-rendering=\"crispEdges\"";
                 Fill(item.paint);
@@ -412,7 +511,7 @@ class SvgWriter {
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Stroke:
-                Strokes(item.paint.colour);
+                Open(Group::Strokes, item.paint.colour);
                 out_ += "<path";
                 if (item.width != 1) {
                     out_ += " stroke-width=\"";
@@ -433,13 +532,10 @@ class SvgWriter {
                 out_ += "/>\n";
                 return;
             case VectorItem::Kind::Text:
-                Text(item);
-                return;
+                return;  // written last
             case VectorItem::Kind::Glyphs:
                 if (item.places.empty()) return;
-                out_ += "<g fill=\"";
-                Colour(item.paint.colour);
-                out_ += "\">";
+                Open(Group::Glyphs, item.paint.colour);
                 for (const VectorItem::Place& place : item.places) {
                     out_ += "<use xlink:href=\"#g";
                     Integer(out_, place.glyph);
@@ -449,26 +545,72 @@ class SvgWriter {
                     Integer(out_, place.y);
                     out_ += "\"/>";
                 }
-                out_ += "</g>\n";
+                out_ += '\n';
                 return;
         }
     }
 
-    // Over the glyphs, as wide as they are, and not drawn.
-    void Text(const VectorItem& item) {
-        if (item.text.empty()) return;
-        out_ +=
-            "<text xml:space=\"preserve\" fill-opacity=\"0\" font-family=\"monospace\" "
-            "font-size=\"";
-        Number(out_, item.across);
-        out_ += "\" textLength=\"";
+    // The texts over everything, as wide as their glyphs and not drawn, in
+    // one group that says what they share; in their clips, so that a text
+    // clipped away is not found either.
+    void Texts() {
+        const std::int64_t size = CommonTextSize();
+        if (size < 0) return;
+        out_ += "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"";
+        out_.Wrote(Digits(out_.Room(kNumberRoom), size));
+        out_ += "\">\n";
+        int clip = -1;
+        for (const VectorItem& item : p_.items) {
+            if (item.kind != VectorItem::Kind::Text || item.text.empty()) continue;
+            if (item.clip != clip) {
+                if (clip >= 0) out_ += "</g>\n";
+                clip = item.clip;
+                if (clip >= 0) {
+                    out_ += "<g clip-path=\"url(#c";
+                    Integer(out_, clip);
+                    out_ += ")\">\n";
+                }
+            }
+            Text(item, size);
+        }
+        if (clip >= 0) out_ += "</g>\n";
+        out_ += "</g>\n";
+    }
+
+    // The size most of the texts have, which their group then says, in
+    // thousandths; -1 when there is no text.
+    std::int64_t CommonTextSize() const {
+        std::map<std::int64_t, int> counts;
+        for (const VectorItem& item : p_.items)
+            if (item.kind == VectorItem::Kind::Text && !item.text.empty())
+                ++counts[Thousandths(item.across)];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
+        return most == counts.end() ? -1 : most->first;
+    }
+
+    // Spaces kept only where a viewer would otherwise drop them: at either
+    // end or more than one together.
+    static bool SpacesToKeep(std::string_view text) {
+        return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
+    }
+
+    // `size` the group's, said again only by a text of another.
+    void Text(const VectorItem& item, std::int64_t size) {
+        out_ += SpacesToKeep(item.text) ? "<text xml:space=\"preserve\"" : "<text";
+        if (const std::int64_t own = Thousandths(item.across); own != size) {
+            out_ += " font-size=\"";
+            out_.Wrote(Digits(out_.Room(kNumberRoom), own));
+            out_ += '"';
+        }
+        out_ += " textLength=\"";
         Number(out_, item.along);
         out_ += "\" lengthAdjust=\"spacingAndGlyphs\"";
         const double baseline = item.across * 0.8;
         if (item.upwards) {
             out_ += " transform=\"translate(";
             Point(out_, item.x + baseline, item.y + item.along);
-            out_ += ") rotate(-90)\" x=\"0\" y=\"0\">";
+            out_ += ") rotate(-90)\">";
         } else {
             out_ += " x=\"";
             Number(out_, item.x);
@@ -483,7 +625,8 @@ class SvgWriter {
     const VectorPicture& p_;
     Bytes out_;
     std::map<std::pair<std::array<std::uint8_t, 8>, std::uint8_t>, int> patterns_;
-    int strokes_ = -1;  // the colour entry of the open group of strokes, or none
+    Group group_ = Group::None;     // the open group, of
+    std::uint8_t groupColour_ = 0;  // this colour entry
 };
 
 }  // namespace
