@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,16 @@ struct PathStep {
     // the path goes on from the arc's end point.
     double rx = 0, ry = 0, from = 0, to = 0;
 };
+
+// Whether a path goes from pixel corner to pixel corner only (no arc): a
+// shape of whole pixels, which a writer may set in their exact squares.
+inline bool OnPixelEdges(const std::vector<PathStep>& path) {
+    for (const PathStep& step : path) {
+        if (step.kind == PathStep::Kind::Arc) return false;
+        if (step.x != std::floor(step.x) || step.y != std::floor(step.y)) return false;
+    }
+    return true;
+}
 
 // A fill's look: solid, or an 8x8 pattern of the screen (rows from the top,
 // bit 7 the leftmost pixel, aligned to the screen's origin) whose set bits

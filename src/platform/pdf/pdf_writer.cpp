@@ -355,14 +355,6 @@ class PdfPainter {
         cairo_set_source(cr_, found->second.get());
     }
 
-    static bool OnPixelEdges(const std::vector<PathStep>& path) {
-        for (const PathStep& step : path) {
-            if (step.kind == PathStep::Kind::Arc) return false;
-            if (step.x != std::floor(step.x) || step.y != std::floor(step.y)) return false;
-        }
-        return true;
-    }
-
     void Path(const std::vector<PathStep>& path) {
         cairo_new_path(cr_);
         for (const PathStep& step : path) {

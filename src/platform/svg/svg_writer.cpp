@@ -330,14 +330,6 @@ class SvgWriter {
 
     // Pixel squares only: drawn without smoothing, so that they stay the
     // screen's pixels at any size.
-    static bool OnPixelEdges(const std::vector<PathStep>& path) {
-        for (const PathStep& step : path) {
-            if (step.kind == PathStep::Kind::Arc) return false;
-            if (step.x != std::floor(step.x) || step.y != std::floor(step.y)) return false;
-        }
-        return true;
-    }
-
     // Where a path's pen is, in thousandths, and where its figure began.
     struct Pen {
         std::int64_t x = 0, y = 0, startX = 0, startY = 0;
