@@ -290,20 +290,17 @@ void GraphicsKernel::StraightLine(const LineWalk& walk, std::int64_t first, std:
     }
 }
 
-// A thick line is three thin ones side by side, across the minor axis.
 void GraphicsKernel::StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                 std::uint16_t pattern, int thickness) {
     const Rect clip = ClipRect();
     const std::uint8_t color = static_cast<std::uint8_t>(color_);
-    ThinLine(x1, y1, x2, y2, pattern, color, clip);
-    if (thickness < LineStyle::kThickWidth) return;
-    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-    for (int offset : {-1, 1}) {
-        if (xMajor) {
-            ThinLine(x1, y1 + offset, x2, y2 + offset, pattern, color, clip);
-        } else {
-            ThinLine(x1 + offset, y1, x2 + offset, y2, pattern, color, clip);
-        }
+    auto thin = [&](std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+        ThinLine(a, b, c, d, pattern, color, clip);
+    };
+    if (thickness < LineStyle::kThickWidth) {
+        thin(x1, y1, x2, y2);
+    } else {
+        ThreeThinLines(x1, y1, x2, y2, thin);
     }
 }
 

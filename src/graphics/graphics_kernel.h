@@ -193,6 +193,8 @@ class GraphicsKernel {
     // draw 1 pixel wide, 2 and more 3 pixels wide.
     void setlinestyle(int linestyle, std::uint16_t upattern, int thickness);
     LineSettingsType getlinesettings() const { return line_; }
+    // The 16 bits the current line style draws, bit 15 first.
+    std::uint16_t LinePattern() const;
     void setfillstyle(int pattern, int color);  // patterns 0-12
     void setfillpattern(const FillPattern& upattern, int color);
     FillSettingsType getfillsettings() const { return fill_; }
@@ -329,7 +331,6 @@ class GraphicsKernel {
                       std::uint16_t pattern, std::uint8_t color, const Rect& clip);
     void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                     std::uint16_t pattern, int thickness);
-    std::uint16_t LinePattern() const;
 
     const FillPattern& CurrentFillPattern() const;
     FillLook CurrentFillLook() const;

@@ -1,11 +1,28 @@
 // The steps of a one-pixel line, shared by the kernel's lines and the
-// stroked glyphs drawn ahead of time, so both put the same pixels down.
+// stroked glyphs drawn ahead of time, so both put the same pixels down;
+// and how a thick line is made of them.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace charvo {
+
+// A thick line is three thin ones side by side across its minor axis: the
+// line itself, then one either side. The kernel and the vector replay both
+// lay thick lines by it.
+template <class Thin>
+void ThreeThinLines(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Thin thin) {
+    thin(x1, y1, x2, y2);
+    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    for (const int offset : {-1, 1}) {
+        if (xMajor) {
+            thin(x1, y1 + offset, x2, y2 + offset);
+        } else {
+            thin(x1 + offset, y1, x2 + offset, y2);
+        }
+    }
+}
 
 // Bresenham's line in closed form: at step i along the major axis the minor
 // coordinate has moved floor((2 i dminor + n) / 2n), n the major length.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "fonts/font_data.h"
+#include "graphics/line_walk.h"
 #include "platform/cp437.h"
 
 namespace charvo {
@@ -103,12 +104,6 @@ class Replayer {
         return {colour, true, rows};
     }
 
-    std::uint16_t LinePattern() const {
-        static constexpr std::uint16_t kPatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
-        const LineSettingsType line = g_->getlinesettings();
-        return line.linestyle == LineStyle::kUserBit ? line.upattern : kPatterns[line.linestyle];
-    }
-
     VectorItem& Add(VectorItem::Kind kind, VectorPaint paint, int clip) {
         VectorItem& item = picture_.items.emplace_back();
         item.kind = kind;
@@ -196,21 +191,19 @@ class Replayer {
     // In the current colour, style and thickness; a thick line is three
     // thin ones side by side across its minor axis, as on the screen.
     void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-        StyledLine(x1, y1, x2, y2, LinePattern());
+        StyledLine(x1, y1, x2, y2, g_->LinePattern());
     }
     void StyledLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                     std::uint16_t pattern) {
         const auto colour = static_cast<std::uint8_t>(g_->getcolor());
         const int clip = Clip();
-        ThinLine(x1, y1, x2, y2, pattern, colour, clip);
-        if (g_->getlinesettings().thickness < LineStyle::kThickWidth) return;
-        const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-        for (int offset : {-1, 1}) {
-            if (xMajor) {
-                ThinLine(x1, y1 + offset, x2, y2 + offset, pattern, colour, clip);
-            } else {
-                ThinLine(x1 + offset, y1, x2 + offset, y2, pattern, colour, clip);
-            }
+        auto thin = [&](std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+            ThinLine(a, b, c, d, pattern, colour, clip);
+        };
+        if (g_->getlinesettings().thickness < LineStyle::kThickWidth) {
+            thin(x1, y1, x2, y2);
+        } else {
+            ThreeThinLines(x1, y1, x2, y2, thin);
         }
     }
 
