@@ -3,26 +3,14 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <new>
-
 #include "platform/deferred_start.h"
+#include "platform/pdf/cairo_bytes.h"
 
 namespace charvo {
 
 namespace {
 
 constexpr double kPointsPerInch = 72;
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    // No exception may leave through cairo's own frames.
-    try {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-        out->insert(out->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-}
 
 // The page's dots as an image of the grid, black on white.
 cairo_surface_t* GridImage(const PaperPage& page) {
@@ -49,7 +37,7 @@ std::vector<std::uint8_t> PdfOf(std::span<const PaperPage> pages) {
     std::vector<std::uint8_t> out;
     const SheetInches first = SheetOf(pages.front().paper);
     cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(
-        AppendBytes, &out, first.width * kPointsPerInch, first.height * kPointsPerInch);
+        AppendToBytes, &out, first.width * kPointsPerInch, first.height * kPointsPerInch);
     cairo_t* cr = cairo_create(pdf);
     bool failed = cairo_status(cr) != CAIRO_STATUS_SUCCESS;
     for (const PaperPage& page : pages) {

@@ -7,30 +7,19 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/deferred_start.h"
 #include "platform/graphics_frame.h"
+#include "platform/pdf/cairo_bytes.h"
 
 namespace charvo {
 
 namespace {
 
 constexpr double kMargin = 36;  // half an inch round the chart on a sheet
-
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-    // No exception may leave through cairo's own frames.
-    try {
-        auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-        bytes->insert(bytes->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-}
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -443,7 +432,7 @@ std::vector<std::uint8_t> PdfDocument(const VectorPicture& picture, std::optiona
     const double height = sheet ? sheet->height : VectorPicture::kHeight;
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
-        cairo_pdf_surface_create_for_stream(Append, &bytes, width, height));
+        cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, width, height));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, picture.title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "charvo");
     // No date of making: the same chart gives the same file.
