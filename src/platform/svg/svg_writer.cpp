@@ -243,13 +243,7 @@ class SvgWriter {
             }
             if (item.clip != clip) {
                 EndGroup();
-                if (clip >= 0) out_ += "</g>\n";
-                clip = item.clip;
-                if (clip >= 0) {
-                    out_ += "<g clip-path=\"url(#c";
-                    Integer(out_, clip);
-                    out_ += ")\">\n";
-                }
+                SwitchClip(clip, item.clip);
             }
             if (Blocks(item)) {
                 EndGroup();
@@ -260,13 +254,24 @@ class SvgWriter {
             ++i;
         }
         EndGroup();
-        if (clip >= 0) out_ += "</g>\n";
+        SwitchClip(clip, -1);
         Texts();
         out_ += "</svg>\n";
         return out_.Take();
     }
 
   private:
+    // Out of the clip's group, if any, and into the next one's (none for
+    // -1); `clip` follows.
+    void SwitchClip(int& clip, int next) {
+        if (clip >= 0) out_ += "</g>\n";
+        clip = next;
+        if (clip < 0) return;
+        out_ += "<g clip-path=\"url(#c";
+        Integer(out_, clip);
+        out_ += ")\">\n";
+    }
+
     // As three digits where it can be, as every PC colour can.
     void Colour(std::uint8_t entry) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -554,18 +559,10 @@ class SvgWriter {
         int clip = -1;
         for (const VectorItem& item : p_.items) {
             if (item.kind != VectorItem::Kind::Text || item.text.empty()) continue;
-            if (item.clip != clip) {
-                if (clip >= 0) out_ += "</g>\n";
-                clip = item.clip;
-                if (clip >= 0) {
-                    out_ += "<g clip-path=\"url(#c";
-                    Integer(out_, clip);
-                    out_ += ")\">\n";
-                }
-            }
+            if (item.clip != clip) SwitchClip(clip, item.clip);
             Text(item, size);
         }
-        if (clip >= 0) out_ += "</g>\n";
+        SwitchClip(clip, -1);
         out_ += "</g>\n";
     }
 
