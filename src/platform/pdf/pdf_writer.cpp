@@ -167,8 +167,11 @@ class PdfPainter {
     void Paint() {
         // A text of glyphs is found through the glyphs themselves; the
         // others' texts go first, under the picture.
+        carried_.resize(p_.items.size());
         for (std::size_t i = 0; i < p_.items.size(); ++i)
-            if (p_.items[i].kind == VectorItem::Kind::Text && !CarriedText(i)) Text(p_.items[i]);
+            carried_[i] = p_.items[i].kind == VectorItem::Kind::Text && CarriedText(i);
+        for (std::size_t i = 0; i < p_.items.size(); ++i)
+            if (p_.items[i].kind == VectorItem::Kind::Text && !carried_[i]) Text(p_.items[i]);
         // One clip for each run of shapes under the same view port.
         int clip = -1;
         cairo_save(cr_);
@@ -187,7 +190,7 @@ class PdfPainter {
             }
             if (item.kind == VectorItem::Kind::Glyphs) {
                 Glyphs(item,
-                       i + 1 < p_.items.size() && CarriedText(i + 1) ? &p_.items[i + 1] : nullptr);
+                       i + 1 < p_.items.size() && carried_[i + 1] ? &p_.items[i + 1] : nullptr);
             } else {
                 Shape(item);
             }
@@ -224,7 +227,7 @@ class PdfPainter {
     std::vector<double> GlyphAdvances() const {
         std::vector<double> advances(p_.glyphs.size(), 8);
         for (std::size_t i = 1; i < p_.items.size(); ++i)
-            if (p_.items[i].kind == VectorItem::Kind::Text && CarriedText(i))
+            if (carried_[i])
                 for (const VectorItem::Place& place : p_.items[i - 1].places)
                     advances[static_cast<std::size_t>(place.glyph)] = p_.items[i].across;
         return advances;
@@ -422,6 +425,7 @@ class PdfPainter {
     std::unique_ptr<cairo_font_face_t, FontFree> textFont_;
     std::vector<cairo_glyph_t> runs_;
     std::vector<cairo_text_cluster_t> clusters_;
+    std::vector<bool> carried_;  // each item: a text its glyphs carry
 };
 
 }  // namespace

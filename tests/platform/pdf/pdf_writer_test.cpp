@@ -23,6 +23,17 @@ VectorPicture Square() {
     return p;
 }
 
+VectorItem Text(const char* text, double x, double y, double along, double across) {
+    VectorItem item;
+    item.kind = VectorItem::Kind::Text;
+    item.text = text;
+    item.x = x;
+    item.y = y;
+    item.along = along;
+    item.across = across;
+    return item;
+}
+
 std::string MediaBox(const std::vector<std::uint8_t>& pdf) {
     const std::string text(pdf.begin(), pdf.end());
     const std::size_t at = text.find("/MediaBox");
@@ -61,20 +72,8 @@ TEST(PdfWriterTest, TextsAreInThePicturesOwnFonts) {
     VectorItem& glyphs = p.items.emplace_back();
     glyphs.kind = VectorItem::Kind::Glyphs;
     glyphs.places = {{100, 20, 0}, {116, 20, 0}};
-    VectorItem& carried = p.items.emplace_back();
-    carried.kind = VectorItem::Kind::Text;
-    carried.text = "X X";
-    carried.x = 100;
-    carried.y = 20;
-    carried.along = 24;
-    carried.across = 8;
-    VectorItem& stroked = p.items.emplace_back();
-    stroked.kind = VectorItem::Kind::Text;
-    stroked.text = "Sales";
-    stroked.x = 200;
-    stroked.y = 40;
-    stroked.along = 60;
-    stroked.across = 14;
+    p.items.push_back(Text("X X", 100, 20, 24, 8));     // over the glyphs
+    p.items.push_back(Text("Sales", 200, 40, 60, 14));  // a stroked font's
     const std::vector<std::uint8_t> pdf = PdfDocument(p);
     const std::string text(pdf.begin(), pdf.end());
     EXPECT_NE(text.find("/Subtype /Type3"), std::string::npos);
