@@ -172,13 +172,27 @@ struct DocumentName {
     std::string shown;  // as the messages name it
 };
 
-DocumentName NameOf(const std::string& given,
-                    const std::shared_ptr<const std::filesystem::path>& here) {
+// The folders documents are looked up in, each made once while the names
+// that share it come one after another (docs/A, docs/B, ...).
+struct DocumentFolders {
+    std::shared_ptr<const std::filesystem::path> here;
+    std::filesystem::path lastGiven;  // the parent path of the last name with one
+    std::shared_ptr<const std::filesystem::path> last;
+
+    std::shared_ptr<const std::filesystem::path> Of(const std::filesystem::path& path) {
+        if (!path.has_parent_path()) return here;
+        if (!last || path.parent_path() != lastGiven) {
+            lastGiven = path.parent_path();
+            last = std::make_shared<const std::filesystem::path>(*here / lastGiven);
+        }
+        return last;
+    }
+};
+
+DocumentName NameOf(const std::string& given, DocumentFolders& folders) {
     const std::filesystem::path path(given);
     DocumentName d;
-    d.folder = path.has_parent_path()
-                   ? std::make_shared<const std::filesystem::path>(*here / path.parent_path())
-                   : here;
+    d.folder = folders.Of(path);
     const std::string base = path.filename().string();
     if (HasDocumentExtension(base)) {
         d.file = base;
@@ -430,9 +444,9 @@ BatchPlan PlanBatch(const BatchJob& job, const std::filesystem::path& folder) {
     plan.given = job.documents;
     plan.names.reserve(job.documents.size());
     plan.outputs.reserve(job.documents.size());
-    const auto here = std::make_shared<const std::filesystem::path>(folder);
+    DocumentFolders folders{std::make_shared<const std::filesystem::path>(folder), {}, nullptr};
     for (const std::string& given : job.documents) {
-        plan.names.push_back(NameOf(given, here));
+        plan.names.push_back(NameOf(given, folders));
         plan.outputs.push_back(OutputFor(job.target, plan.names.back(), *job.format));
     }
     const std::size_t count = plan.size();

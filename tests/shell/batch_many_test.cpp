@@ -253,6 +253,25 @@ TEST(BatchManyTest, PatternsNameEachOutputAndClashesAreRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / "one.png"));
 }
 
+// Documents of several folders, named in turn: each is read from its own.
+TEST(BatchManyTest, EachDocumentIsReadFromItsOwnFolder) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "a");
+    fs::create_directory(dir.path() / "b");
+    dir.Write("a/P.CVO", NumberedDocument(0));
+    dir.Write("b/Q.CVO", NumberedDocument(12));
+    dir.Write("a/R.CVO", NumberedDocument(12));
+    dir.Write("S.CVO", NumberedDocument(0));
+    ASSERT_EQ(RunCharvo(dir, "--export-csv=out/ a/P b/Q a/R S"), 0) << Stderr(dir);
+    const struct {
+        const char* output;
+        const char* has;
+    } cases[] = {{"P.csv", "Q5"}, {"Q.csv", "North"}, {"R.csv", "North"}, {"S.csv", "Q5"}};
+    for (const auto& c : cases)
+        EXPECT_NE(ReadBytes(dir.path() / "out" / c.output).find(c.has), std::string::npos)
+            << c.output;
+}
+
 TEST(BatchManyTest, OutputsThatAreOneFileByAnotherNameAreRefusedBeforeDrawing) {
     // Names that differ as text but name one file: a link (dangling, to a
     // file not there yet, or to an existing one) and a folder named twice.
